@@ -1,0 +1,58 @@
+#include "app/Meldungsdialog.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <utility>
+
+namespace {
+
+std::function<void(const QString&, Meldungsart)>& observer()
+{
+    static std::function<void(const QString&, Meldungsart)> instance;
+    return instance;
+}
+
+// QMessageBox settles its size only in its show event, so it is centred
+// there, before the window is mapped.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
+} // namespace
+
+void Meldungsdialog(const QString& text, Meldungsart art)
+{
+    if (observer()) {
+        observer()(text, art);
+        return;
+    }
+    const bool fehler = art == Meldungsart::Fehler;
+    CentredMessageBox box;
+    box.setIcon(fehler ? QMessageBox::Critical : QMessageBox::Information);
+    box.setWindowTitle(fehler ? QStringLiteral("Fehler") : QStringLiteral("Information"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    // Our own button rather than QMessageBox::Ok, whose text a translator could change.
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+void setMeldungsdialogBeobachter(std::function<void(const QString&, Meldungsart)> beobachter)
+{
+    observer() = std::move(beobachter);
+}

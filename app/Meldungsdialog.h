@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+enum class Meldungsart { Information, Fehler };
+
+// Shows a modal message box, centred on the primary screen, with the icon and
+// caption of its kind ("Information" or "Fehler"), the text as plain text and
+// a single button "OK". Returns when the user has closed it.
+void Meldungsdialog(const QString& text, Meldungsart art);
+
+// While an observer is set, Meldungsdialog hands its arguments to it instead
+// of showing the box, so that tests can see what would be reported without
+// blocking. An empty function shows the box again.
+void setMeldungsdialogBeobachter(std::function<void(const QString&, Meldungsart)> beobachter);
