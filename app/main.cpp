@@ -1,0 +1,32 @@
+#include "app/Forms.h"
+#include "app/Meldungsdialog.h"
+#include "app/NoMultiInst.h"
+#include "palette/ToolForm.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // One copy per user: a second start says so and ends.
+    const NoMultiInst guard;
+    if (guard.result() == NoMultiInst::Result::AlreadyRunning) {
+        Meldungsdialog(QStringLiteral("Die Anwendung läuft bereits."), Meldungsart::Information);
+        return 0;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("Scrawlpad"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Scrawlpad"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrelworks"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/scrawlpad.png")));
+    // The surface may be hidden while the palette lives; only the palette's
+    // close ends the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    FormenErzeugen();
+    ToolForm->show();
+    const int exitCode = QApplication::exec();
+    FormenFreigeben();
+    return exitCode;
+}

@@ -1,0 +1,84 @@
+// The drawing pass: freezing the screen at "Start" and returning at "Fertig".
+#include "palette/ToolForm.h"
+
+#include "app/Allgemein.h"
+#include "app/Forms.h"
+#include "app/Meldungsdialog.h"
+#include "palette/Bildschirmaufnahme.h"
+#include "settings/Einstellungswerte.h"
+#include "surface/ScreenForm.h"
+
+#include <QWindow>
+
+void TToolForm::StartFertigBtnClick()
+{
+    switch (StartFertigStatus) {
+    case 0:
+        if (!BildschirmEinfrieren())
+            return;
+        raise();
+        activateWindow();
+        Ausklappen();
+        break;
+    case 1:
+        if (AutoClose) {
+            close();
+            return;
+        }
+        StartFertigStatus = 2;
+        if (ScreenForm->isVisible())
+            ScreenForm->close();
+        UeberOberflaecheHalten(false);
+        Einklappen();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TToolForm::BildschirmEinfrieren()
+{
+    // Give the windows under the palette time to repaint, so that the palette
+    // is not in the picture.
+    hide();
+    Warten(50);
+    const QImage aufnahme = PrimaerbildschirmLesen();
+    if (aufnahme.isNull()) {
+        show();
+        Meldungsdialog(QStringLiteral("Der Bildschirm kann nicht gelesen werden. "
+                                      "Es wurde kein Bild aufgenommen."),
+                       Meldungsart::Fehler);
+        return false;
+    }
+    AufnahmeUebernehmen(aufnahme);
+    return true;
+}
+
+void TToolForm::AufnahmeUebernehmen(const QImage& aufnahme)
+{
+    // Some screens hand out more than the primary screen; the picture keeps
+    // the primary screen's pixels from its top-left corner.
+    const QSize groesse = PrimaerbildschirmGroesse();
+    const bool zuGross = !groesse.isEmpty()
+                         && (aufnahme.width() > groesse.width() || aufnahme.height() > groesse.height());
+    OrigBmp = gdi::Bitmap::fromImage(zuGross ? aufnahme.copy(QRect(QPoint(0, 0), groesse)) : aufnahme);
+    UndoBmp = OrigBmp;
+    ScreenForm->PunkteZuruecksetzen();
+    VorigerBereich = Bereich;
+    VorigesWerkzeug = Werkzeug;
+    ScreenForm->ZeichenbitmapSetzen(OrigBmp);
+    ScreenForm->Img2->Bitmap = OrigBmp;
+    ScreenForm->showFullScreen();
+    UeberOberflaecheHalten(true);
+}
+
+void TToolForm::UeberOberflaecheHalten(bool ueber)
+{
+    // Window managers stack a full-screen window above "always on top" ones;
+    // a palette transient for the surface stays above it.
+    QWindow* palette = windowHandle();
+    if (!palette)
+        return;
+    palette->setTransientParent(ueber ? ScreenForm->windowHandle() : nullptr);
+    show();
+}

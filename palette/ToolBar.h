@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// The palette's flat toolbar: two buttons per row, groups divided by
+// separators, laid out at the designed positions.
+class ToolBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ButtonWidth = 25;
+    static constexpr int ButtonHeight = 24;
+
+    explicit ToolBar(QWidget* parent = nullptr);
+
+    // The button of that name ("InfoBtn", "Dicke1Btn", ...); null when there is none.
+    QToolButton* Button(const QString& name) const;
+};

@@ -1,0 +1,144 @@
+#include "palette/ToolForm.h"
+
+#include "app/Forms.h"
+#include "app/Zeiger.h"
+#include "palette/ToolBar.h"
+#include "settings/Einstellungswerte.h"
+#include "surface/ScreenForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+constexpr int ClientBreite = 52;
+constexpr int EingeklappteHoehe = 23;
+} // namespace
+
+TToolForm::TToolForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , Beschriftungen{QStringLiteral("Start"), QStringLiteral("Fertig")}
+    , Hinweise{QStringLiteral("Bildschirm einfrieren und\nZeichenfunktionen aktivieren"),
+               QStringLiteral("Zeichenfunktionen abschalten\nund Bildschirm wieder herstellen")}
+{
+    setWindowTitle(QStringLiteral("Scrawlpad"));
+    setObjectName(QStringLiteral("ToolForm"));
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+
+    StartFertigBtn = new QPushButton(this);
+    StartFertigBtn->setObjectName(QStringLiteral("StartFertigBtn"));
+    StartFertigBtn->setGeometry(0, 0, ClientBreite, EingeklappteHoehe);
+    StartFertigBtn->setFont(QFont(QStringLiteral("Arial"), 8));
+    connect(StartFertigBtn, &QPushButton::clicked, this, &TToolForm::StartFertigBtnClick);
+
+    ToolBar1 = new ToolBar(this);
+    ToolBar1->move(1, 24);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(250);
+    connect(Timer1, &QTimer::timeout, this, &TToolForm::Timer1Timer);
+
+    FormCreate();
+}
+
+TToolForm::~TToolForm() = default;
+
+void TToolForm::FormCreate()
+{
+    ErsteAktivierung = true;
+    Einklappen();
+    ObenRechtsPlatzieren();
+    ZeigerRegistrieren(ZeigerHand, QStringLiteral("HAND"));
+    ZeigerRegistrieren(ZeigerPipette, QStringLiteral("PIPETTE"));
+    Werkzeug = 1;
+    WerkzeugVorZoom = 1;
+    LupenFaktor = 2;
+    ZoomStufe = 2;
+    ZoomFaktor = 2.0f;
+    Bereich = {-1, -1, -1, -1};
+    AusgabeBmp.clear();
+    OrigBmp.clear();
+    UndoBmp.clear();
+}
+
+void TToolForm::ClientHoeheSetzen(int height)
+{
+    setFixedSize(ClientBreite, height);
+}
+
+void TToolForm::ObenRechtsPlatzieren()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // The frame comes from the window manager; it is known once the window is shown.
+    move(area.x() + area.width() - frameGeometry().width(), area.y());
+}
+
+bool TToolForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TToolForm::FormActivate()
+{
+    if (!ErsteAktivierung)
+        return;
+    // Now that the window manager has framed the window, its outer edge can
+    // be put on the screen's corner.
+    ObenRechtsPlatzieren();
+    if (AutoOpen)
+        Timer1->start();
+    ErsteAktivierung = false;
+}
+
+void TToolForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+    QApplication::quit();
+}
+
+void TToolForm::FormClose()
+{
+    AusgabeBmp.clear();
+    OrigBmp.clear();
+    UndoBmp.clear();
+}
+
+void TToolForm::Timer1Timer()
+{
+    Timer1->stop();
+    QCoreApplication::processEvents();
+    StartFertigBtnClick();
+}
+
+void TToolForm::StartFertigBeschriften()
+{
+    const auto index = std::size_t(StartFertigStatus == 1 ? 1 : 0);
+    StartFertigBtn->setText(Beschriftungen[index]);
+    StartFertigBtn->setToolTip(Hinweise[index]);
+}
+
+void TToolForm::Einklappen()
+{
+    ClientHoeheSetzen(EingeklappteHoehe);
+    StartFertigStatus = 0;
+    StartFertigBeschriften();
+}
+
+void TToolForm::Ausklappen()
+{
+    const QToolButton* info = ToolBar1->Button(QStringLiteral("InfoBtn"));
+    ClientHoeheSetzen(ToolBar1->y() + info->y() + info->height() + 1);
+    StartFertigStatus = 1;
+    StartFertigBeschriften();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "gdi/Bitmap.h"
+#include "gdi/Canvas.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QPushButton;
+class QTimer;
+class QToolButton;
+class ToolBar;
+
+// The tool palette, the program's main window: a narrow always-on-top window
+// with the Start/Fertig button and, while drawing, the toolbar. It owns the
+// drawing state.
+class TToolForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TToolForm(QWidget* parent = nullptr);
+    ~TToolForm() override;
+
+    // Controls.
+    QPushButton* StartFertigBtn = nullptr;
+    ToolBar* ToolBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Drawing state.
+    bool ErsteAktivierung = true;
+    gdi::Bitmap AusgabeBmp;
+    gdi::Bitmap OrigBmp;
+    gdi::Bitmap UndoBmp;
+    int Strichdicke = 0;
+    gdi::RasterOp StiftModus = gdi::R2_BLACK;
+    gdi::Color Farbe = 0;
+    int LupenFaktor = 0;
+    float ZoomFaktor = 0.0f;
+    int ZoomStufe = 0;
+    int VorigesWerkzeug = 0;
+    int Werkzeug = 0;
+    int WerkzeugVorZoom = 0;
+    int StartFertigStatus = 0;
+    gdi::Rect VorigerBereich{-1, -1, -1, -1};
+    gdi::Rect Bereich{-1, -1, -1, -1};
+
+    // Caption and hint of the Start/Fertig button by StartFertigStatus.
+    std::array<QString, 2> Beschriftungen;
+    std::array<QString, 2> Hinweise;
+
+    void StartFertigBtnClick();
+    // Freezes the primary screen into the pictures and shows the surface.
+    // Returns false, having told the user, when the screen cannot be read.
+    bool BildschirmEinfrieren();
+    // Sets up the four pictures from a screen picture and shows the surface.
+    void AufnahmeUebernehmen(const QImage& aufnahme);
+    void StartFertigBeschriften();
+    void Einklappen();
+    void Ausklappen();
+    void Timer1Timer();
+    void FormActivate();
+
+    // Moves the window so that its frame touches the primary screen's top right corner.
+    void ObenRechtsPlatzieren();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void ClientHoeheSetzen(int height);
+    // Keeps the palette above the full-screen surface while it is shown.
+    void UeberOberflaecheHalten(bool ueber);
+};

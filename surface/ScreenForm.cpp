@@ -1,0 +1,131 @@
+#include "surface/ScreenForm.h"
+
+#include "app/Forms.h"
+#include "app/Zeiger.h"
+#include "palette/Bildschirmaufnahme.h"
+#include "palette/DrawingTables.h"
+#include "palette/ToolForm.h"
+#include "settings/Einstellungswerte.h"
+#include "surface/PictureView.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLineEdit>
+
+namespace {
+
+QFrame* verstecktesPanel(QWidget* parent, const char* name)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    panel->hide();
+    return panel;
+}
+
+} // namespace
+
+TScreenForm::TScreenForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("ScreenForm"));
+    setWindowTitle(QStringLiteral("Scrawlpad Zeichenfläche"));
+
+    Img1 = new PictureView(ZeichenCanvas, this);
+    Img1->setObjectName(QStringLiteral("Img1"));
+
+    Img2 = new gdi::TImage32(this);
+    Img2->setObjectName(QStringLiteral("Img2"));
+    Img2->hide();
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFrame(false);
+    Edit1->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+    Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: silver; border: none; }"));
+    Edit1->setToolTip(QStringLiteral("Text übernehmen mit Enter, abbrechen mit ESC"));
+    Edit1->hide();
+
+    BereichX1Pan = verstecktesPanel(this, "BereichX1Pan");
+    BereichX2Pan = verstecktesPanel(this, "BereichX2Pan");
+    BereichY1Pan = verstecktesPanel(this, "BereichY1Pan");
+    BereichY2Pan = verstecktesPanel(this, "BereichY2Pan");
+    BereichInfoPan = verstecktesPanel(this, "BereichInfoPan");
+    FadenkreuzInfoPan = verstecktesPanel(this, "FadenkreuzInfoPan");
+    ZoomInfoPan = verstecktesPanel(this, "ZoomInfoPan");
+
+    // Creation: no points, the zoom view sized to the screen with the
+    // magnifier's layer hidden on it.
+    AktX = AktY = StartX = StartY = -1;
+    const QSize screen = PrimaerbildschirmGroesse();
+    Img2->Bitmap.setSize(screen.width(), screen.height());
+    LupenLayer = Img2->LayerHinzufuegen();
+    LupenLayer->Visible = false;
+    FadenkreuzInfoPan->move(FadenkreuzInfoPan->x(), -1);
+    FTasteGedrueckt = false;
+}
+
+TScreenForm::~TScreenForm() = default;
+
+void TScreenForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Img1->setGeometry(rect());
+    Img2->setGeometry(rect());
+}
+
+void TScreenForm::ZeichenbitmapSetzen(const gdi::Bitmap& picture)
+{
+    Zeichenbitmap = picture;
+    Img1->showAll();
+}
+
+void TScreenForm::PunkteZuruecksetzen()
+{
+    AktX = AktY = StartX = StartY = -1;
+    VorigesAktX = VorigesAktY = VorigesStartX = VorigesStartY = -1;
+}
+
+void TScreenForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TScreenForm::FormShow()
+{
+    MauszeigerAnpassen();
+    Edit1->hide();
+    Edit1->clear();
+    ZeichenCanvas.setFont(Edit1->font());
+    Edit1->setFixedHeight(QFontMetrics(Edit1->font()).height());
+}
+
+void TScreenForm::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (ToolForm->StartFertigStatus == 2)
+        return;
+    // Closed by other means than "Fertig": the program ends with it.
+    Img2->LayerEntfernen(LupenLayer);
+    LupenLayer = nullptr;
+    ToolForm->close();
+}
+
+void TScreenForm::MauszeigerAnpassen()
+{
+    const QCursor keiner(Qt::BlankCursor);
+    const QCursor pfeil(Qt::ArrowCursor);
+    if (MauszeigerMode == 2) {
+        Img1->setCursor(keiner);
+        Img2->setCursor(keiner);
+    } else if (ToolForm->Werkzeug == Tool::ZoomView) {
+        Img1->setCursor(pfeil);
+        Img2->setCursor(LinksGedrueckt ? Zeiger(ZeigerHand) : pfeil);
+    } else {
+        Img1->setCursor(pfeil);
+        Img2->setCursor(keiner);
+    }
+}

@@ -1,0 +1,217 @@
+#include "FormFixture.h"
+
+#include "palette/DrawingTables.h"
+#include "palette/ToolBar.h"
+#include "surface/PictureView.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+gdi::Bitmap bitmapOf(const QImage& picture)
+{
+    return gdi::Bitmap::fromImage(picture);
+}
+
+class DrawingPass : public FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        showPalette();
+    }
+};
+
+TEST_F(DrawingPass, PaletteStartsCollapsedWithTheStartValues)
+{
+    EXPECT_EQ(ToolForm->size(), QSize(52, 23));
+    EXPECT_EQ(ToolForm->StartFertigStatus, 0);
+    EXPECT_EQ(ToolForm->StartFertigBtn->text(), "Start");
+    EXPECT_EQ(ToolForm->StartFertigBtn->toolTip(),
+              "Bildschirm einfrieren und\nZeichenfunktionen aktivieren");
+    EXPECT_EQ(ToolForm->windowTitle(), "Scrawlpad");
+    EXPECT_EQ(ToolForm->Werkzeug, 1);
+    EXPECT_EQ(ToolForm->WerkzeugVorZoom, 1);
+    EXPECT_EQ(ToolForm->LupenFaktor, 2);
+    EXPECT_EQ(ToolForm->ZoomStufe, 2);
+    EXPECT_FLOAT_EQ(ToolForm->ZoomFaktor, 2.0f);
+    EXPECT_EQ(ToolForm->Bereich, (gdi::Rect{-1, -1, -1, -1}));
+    // Width, colour and pen mode hold zero until a stored selection is applied.
+    EXPECT_EQ(ToolForm->Strichdicke, 0);
+    EXPECT_EQ(ToolForm->Farbe, 0u);
+    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_BLACK);
+    EXPECT_TRUE(ToolForm->OrigBmp.isEmpty());
+    EXPECT_TRUE(ToolForm->UndoBmp.isEmpty());
+    EXPECT_TRUE(ToolForm->AusgabeBmp.isEmpty());
+    EXPECT_FALSE(ScreenForm->isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(ToolForm->frameGeometry().right() + 1, screen.right() + 1);
+    EXPECT_EQ(ToolForm->frameGeometry().top(), screen.top());
+}
+
+TEST_F(DrawingPass, StartFreezesThePictureIntoAllFourBitmaps)
+{
+    ScreenForm->AktX = 5;
+    ScreenForm->StartY = 7;
+    ToolForm->Bereich = {10, 10, 31, 31};
+    ToolForm->Werkzeug = 3;
+
+    ToolForm->StartFertigBtnClick();
+
+    const gdi::Bitmap expected = bitmapOf(screenPicture);
+    EXPECT_EQ(ToolForm->OrigBmp, expected);
+    EXPECT_EQ(ToolForm->UndoBmp, expected);
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, expected);
+    EXPECT_EQ(ScreenForm->Img2->Bitmap, expected);
+    for (int point : {ScreenForm->AktX, ScreenForm->AktY, ScreenForm->StartX, ScreenForm->StartY,
+                      ScreenForm->VorigesAktX, ScreenForm->VorigesAktY, ScreenForm->VorigesStartX,
+                      ScreenForm->VorigesStartY})
+        EXPECT_EQ(point, -1);
+    EXPECT_EQ(ToolForm->VorigerBereich, ToolForm->Bereich);
+    EXPECT_EQ(ToolForm->VorigesWerkzeug, 3);
+    EXPECT_TRUE(ScreenForm->isVisible());
+    EXPECT_FALSE(ScreenForm->Edit1->isVisible());
+    EXPECT_FALSE(ScreenForm->Img2->isVisible());
+    EXPECT_EQ(ScreenForm->geometry(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_EQ(ToolForm->StartFertigStatus, 1);
+    EXPECT_EQ(ToolForm->StartFertigBtn->text(), "Fertig");
+    EXPECT_EQ(ToolForm->StartFertigBtn->toolTip(),
+              "Zeichenfunktionen abschalten\nund Bildschirm wieder herstellen");
+    EXPECT_TRUE(ToolForm->isVisible());
+    EXPECT_EQ(ToolForm->size(), QSize(52, 24 + 441 + 24 + 1));
+}
+
+TEST_F(DrawingPass, FertigReturnsToIdleAndTheNextStartTakesANewPicture)
+{
+    ToolForm->StartFertigBtnClick();
+    ScreenForm->ZeichenCanvas.setPixel(3, 3, 0x123456);
+    ToolForm->Werkzeug = 4;
+    ToolForm->Bereich = {1, 2, 3, 4};
+
+    ToolForm->StartFertigBtnClick();
+    EXPECT_FALSE(ScreenForm->isVisible());
+    EXPECT_EQ(ToolForm->StartFertigStatus, 0);
+    EXPECT_EQ(ToolForm->StartFertigBtn->text(), "Start");
+    EXPECT_EQ(ToolForm->size(), QSize(52, 23));
+    EXPECT_TRUE(ToolForm->isVisible());
+    EXPECT_NE(ScreenForm->LupenLayer, nullptr);
+
+    screenPicture = knownPicture(320, 200).mirrored(true, false);
+    ToolForm->StartFertigBtnClick();
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, bitmapOf(screenPicture));
+    EXPECT_EQ(ToolForm->Werkzeug, 4);
+    EXPECT_EQ(ToolForm->Bereich, (gdi::Rect{1, 2, 3, 4}));
+}
+
+TEST_F(DrawingPass, AScreenThatCannotBeReadIsReportedAndTheDrawingPassDoesNotStart)
+{
+    screenPicture = QImage();
+
+    ToolForm->StartFertigBtnClick();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
+    EXPECT_FALSE(messages[0].text.isEmpty());
+    EXPECT_EQ(ToolForm->StartFertigStatus, 0);
+    EXPECT_EQ(ToolForm->StartFertigBtn->text(), "Start");
+    EXPECT_FALSE(ScreenForm->isVisible());
+    EXPECT_TRUE(ToolForm->isVisible());
+    EXPECT_TRUE(ToolForm->OrigBmp.isEmpty());
+}
+
+TEST_F(DrawingPass, FertigWithAutoCloseClosesThePaletteAndKeepsTheSurface)
+{
+    ToolForm->StartFertigBtnClick();
+    AutoClose = true;
+
+    ToolForm->StartFertigBtnClick();
+
+    EXPECT_FALSE(ToolForm->isVisible());
+    EXPECT_TRUE(ToolForm->OrigBmp.isEmpty());
+    EXPECT_TRUE(ScreenForm->isVisible());
+}
+
+TEST_F(DrawingPass, ClosingTheSurfaceOtherwiseThanByFertigClosesThePalette)
+{
+    ToolForm->StartFertigBtnClick();
+
+    ScreenForm->close();
+
+    EXPECT_FALSE(ScreenForm->isVisible());
+    EXPECT_FALSE(ToolForm->isVisible());
+    EXPECT_EQ(ScreenForm->LupenLayer, nullptr);
+}
+
+TEST_F(DrawingPass, ShowingTheSurfaceSizesTheTextFieldToItsFont)
+{
+    ScreenForm->Edit1->setText("alt");
+    ToolForm->StartFertigBtnClick();
+    EXPECT_TRUE(ScreenForm->Edit1->text().isEmpty());
+    EXPECT_EQ(ScreenForm->Edit1->height(), QFontMetrics(ScreenForm->Edit1->font()).height());
+    EXPECT_EQ(ScreenForm->ZeichenCanvas.font(), ScreenForm->Edit1->font());
+}
+
+class AutomaticStart : public FormFixture {};
+
+TEST_F(AutomaticStart, TheFirstActivationArmsTheTimerOnceAndItsTickStarts)
+{
+    AutoOpen = true;
+    showPalette();
+    EXPECT_TRUE(ToolForm->Timer1->isActive());
+    EXPECT_EQ(ToolForm->Timer1->interval(), 250);
+
+    ToolForm->Timer1->stop();
+    ToolForm->FormActivate();
+    EXPECT_FALSE(ToolForm->Timer1->isActive()) << "a later activation re-armed the start";
+
+    ToolForm->Timer1Timer();
+    EXPECT_FALSE(ToolForm->Timer1->isActive());
+    EXPECT_EQ(ToolForm->StartFertigStatus, 1);
+    EXPECT_TRUE(ScreenForm->isVisible());
+}
+
+TEST_F(AutomaticStart, StaysOffWithoutAutoOpen)
+{
+    showPalette();
+    EXPECT_FALSE(ToolForm->Timer1->isActive());
+}
+
+struct PointerCase {
+    const char* name;
+    int mode;
+    int tool;
+    bool leftHeld;
+    Qt::CursorShape img1;
+    Qt::CursorShape img2; // Qt::BitmapCursor stands for the hand
+};
+
+class PointerShapes : public FormFixture, public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(PointerShapes, FollowTheModeAndTool)
+{
+    const PointerCase& c = GetParam();
+    MauszeigerMode = c.mode;
+    ToolForm->Werkzeug = c.tool;
+    ScreenForm->LinksGedrueckt = c.leftHeld;
+
+    ScreenForm->MauszeigerAnpassen();
+
+    EXPECT_EQ(ScreenForm->Img1->cursor().shape(), c.img1);
+    EXPECT_EQ(ScreenForm->Img2->cursor().shape(), c.img2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PointerShapes,
+    ::testing::Values(
+        PointerCase{"hiddenPointerHidesItInEveryTool", 2, Tool::ZoomView, true, Qt::BlankCursor, Qt::BlankCursor},
+        PointerCase{"hiddenPointerWithThePen", 2, Tool::Pen, false, Qt::BlankCursor, Qt::BlankCursor},
+        PointerCase{"zoomViewDraggedShowsTheHand", 1, Tool::ZoomView, true, Qt::ArrowCursor, Qt::BitmapCursor},
+        PointerCase{"zoomViewIdleShowsTheArrow", 1, Tool::ZoomView, false, Qt::ArrowCursor, Qt::ArrowCursor},
+        PointerCase{"otherToolsHideItOverTheZoomView", 1, Tool::Magnifier, true, Qt::ArrowCursor, Qt::BlankCursor}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
