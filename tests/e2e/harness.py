@@ -191,7 +191,7 @@ def difference_mask(a, b):
 
 
 def make_test_picture(path, width, height):
-    """Writes a deterministic, detailed PPM picture of the given size.
+    """Writes a deterministic, detailed picture of the given size (format by extension).
 
     Red rises from left to right, green from top to bottom and blue is (3x + 5y) mod 256, so
     every pixel differs from its neighbours and a shift by one pixel shows almost everywhere.
@@ -238,8 +238,7 @@ def make_test_picture(path, width, height):
             for i, colour in enumerate(squares):
                 fill(tx + 144 + (i % 3) * 20, ty + 28 + (i // 3) * 20, 16, 16, colour)
 
-    with open(path, "wb") as f:
-        f.write(b"P6\n%d %d\n255\n" % (width, height) + buf)
+    Picture(width, height, buf).save(path)
 
 
 # ---------------------------------------------------------------------------------------
@@ -590,7 +589,11 @@ class Session:
         self.key("alt+F4", window=wid)
 
     def move_window(self, wid, x, y):
-        self.x("xdotool", "windowmove", "--sync", str(wid), str(x), str(y), timeout=10)
+        """Moves the window's client area to (x, y) and waits until it is there."""
+        self.x("xdotool", "windowmove", str(wid), str(x), str(y))
+        wait_until(lambda: self.window_geometry(wid).client[:2] == (x, y), 5,
+                   lambda: f"window {wid} is at {self.window_geometry(wid).client}, "
+                           f"not at {(x, y)}")
 
     # --- input
 
