@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QToolButton;
+struct Befehlseintrag;
 
 // The palette's flat toolbar: two buttons per row, groups divided by
 // separators, laid out at the designed positions.
@@ -16,4 +17,8 @@ public:
 
     // The button of that name ("InfoBtn", "Dicke1Btn", ...); null when there is none.
     QToolButton* Button(const QString& name) const;
+
+signals:
+    // A button was clicked; the palette runs the entry's command.
+    void befehl(const Befehlseintrag& eintrag);
 };

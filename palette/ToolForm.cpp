@@ -2,12 +2,15 @@
 
 #include "app/Forms.h"
 #include "app/Zeiger.h"
+#include "palette/Kontextmenue.h"
+#include "palette/Tastaturvorschau.h"
 #include "palette/ToolBar.h"
 #include "settings/Einstellungswerte.h"
 #include "surface/ScreenForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -38,6 +41,14 @@ TToolForm::TToolForm(QWidget* parent)
 
     ToolBar1 = new ToolBar(this);
     ToolBar1->move(1, 24);
+    connect(ToolBar1, &ToolBar::befehl, this, &TToolForm::BefehlAusfuehren);
+
+    PopupMenu1 = new Kontextmenue(this);
+    connect(PopupMenu1, &Kontextmenue::befehl, this, &TToolForm::BefehlAusfuehren);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TToolForm::PopupMenu1Popup);
+    // The shortcuts work while the palette or the surface is the active window.
+    addActions(PopupMenu1->ItemsMitShortcut());
+    qApp->installEventFilter(new Tastaturvorschau(this));
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(250);
@@ -95,6 +106,7 @@ void TToolForm::FormActivate()
     // Now that the window manager has framed the window, its outer edge can
     // be put on the screen's corner.
     ObenRechtsPlatzieren();
+    AuswahlAnwenden();
     if (AutoOpen)
         Timer1->start();
     ErsteAktivierung = false;
@@ -105,6 +117,19 @@ void TToolForm::closeEvent(QCloseEvent* event)
     FormClose();
     event->accept();
     QApplication::quit();
+}
+
+void TToolForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TToolForm::PopupMenu1Popup()
+{
+    ScreenForm->GummibandZeichnen();
+    ScreenForm->StartX = -1;
+    ScreenForm->StartY = -1;
+    ZeigerAusblenden();
 }
 
 void TToolForm::FormClose()
@@ -126,6 +151,7 @@ void TToolForm::StartFertigBeschriften()
     const auto index = std::size_t(StartFertigStatus == 1 ? 1 : 0);
     StartFertigBtn->setText(Beschriftungen[index]);
     StartFertigBtn->setToolTip(Hinweise[index]);
+    PopupMenu1->Item(QStringLiteral("StartFertig1"))->setText(StartFertigBtn->text());
 }
 
 void TToolForm::Einklappen()

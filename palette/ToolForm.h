@@ -8,10 +8,13 @@
 #include <QWidget>
 #include <array>
 
+class QKeyEvent;
 class QPushButton;
 class QTimer;
 class QToolButton;
 class ToolBar;
+class Kontextmenue;
+struct Befehlseintrag;
 
 // The tool palette, the program's main window: a narrow always-on-top window
 // with the Start/Fertig button and, while drawing, the toolbar. It owns the
@@ -25,6 +28,7 @@ public:
     // Controls.
     QPushButton* StartFertigBtn = nullptr;
     ToolBar* ToolBar1 = nullptr;
+    Kontextmenue* PopupMenu1 = nullptr;
     QTimer* Timer1 = nullptr;
 
     // Drawing state.
@@ -61,12 +65,38 @@ public:
     void Timer1Timer();
     void FormActivate();
 
+    // Runs the command of a toolbar button or menu item.
+    void BefehlAusfuehren(const Befehlseintrag& eintrag);
+    // Width, colour and tool commands: the button goes down, the state is
+    // set, the surface follows.
+    void DickeBtnClick(int stiftdickeMode);
+    void FarbBtnClick(int farbMode);
+    void WerkzeugBtnClick(int werkzeug);
+    void BereichBtnClick();
+    void TextFarbeNachfuehren();
+    void WerkzeugAnwenden();
+    // Re-applies width code, colour code and tool through their commands.
+    void AuswahlAnwenden();
+    // Takes the tool's feedback off the picture.
+    void ZeigerAusblenden();
+    void RueckgaengigBtnClick();
+    void ClearBtnClick();
+
+    // Before the context menu shows: the gesture in progress is abandoned
+    // and the feedback taken off the picture.
+    void PopupMenu1Popup();
+
+    // Key preview: see every key before the focused control; true when the key is used up.
+    bool FormKeyDown(const QKeyEvent& taste);
+    bool FormKeyUp(const QKeyEvent& taste);
+
     // Moves the window so that its frame touches the primary screen's top right corner.
     void ObenRechtsPlatzieren();
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void FormCreate();
@@ -74,4 +104,6 @@ private:
     void ClientHoeheSetzen(int height);
     // Keeps the palette above the full-screen surface while it is shown.
     void UeberOberflaecheHalten(bool ueber);
+    // Puts the button of a selection command down (releasing the others of its group).
+    void AuswahlZeigen(const Befehlseintrag& eintrag);
 };

@@ -3,12 +3,14 @@
 #include "app/Forms.h"
 #include "app/Zeiger.h"
 #include "palette/Bildschirmaufnahme.h"
+#include "palette/Kontextmenue.h"
 #include "palette/DrawingTables.h"
 #include "palette/ToolForm.h"
 #include "settings/Einstellungswerte.h"
 #include "surface/PictureView.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
@@ -46,6 +48,12 @@ TScreenForm::TScreenForm(QWidget* parent)
     Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: silver; border: none; }"));
     Edit1->setToolTip(QStringLiteral("Text übernehmen mit Enter, abbrechen mit ESC"));
     Edit1->hide();
+    Edit1->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textChanged, this, &TScreenForm::Edit1Change);
+
+    connect(Img1, &PictureView::mouseDown, this, &TScreenForm::Img1MouseDown);
+    connect(Img1, &PictureView::mouseMove, this, &TScreenForm::Img1MouseMove);
+    connect(Img1, &PictureView::mouseUp, this, &TScreenForm::Img1MouseUp);
 
     BereichX1Pan = verstecktesPanel(this, "BereichX1Pan");
     BereichX2Pan = verstecktesPanel(this, "BereichX2Pan");
@@ -64,6 +72,14 @@ TScreenForm::TScreenForm(QWidget* parent)
     LupenLayer->Visible = false;
     FadenkreuzInfoPan->move(FadenkreuzInfoPan->x(), -1);
     FTasteGedrueckt = false;
+
+    // The palette's menu and its shortcuts serve the surface too.
+    addActions(ToolForm->PopupMenu1->ItemsMitShortcut());
+}
+
+void TScreenForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    ToolForm->PopupMenu1->popup(event->globalPos());
 }
 
 TScreenForm::~TScreenForm() = default;
@@ -99,7 +115,7 @@ void TScreenForm::FormShow()
     MauszeigerAnpassen();
     Edit1->hide();
     Edit1->clear();
-    ZeichenCanvas.setFont(Edit1->font());
+    ZeichenCanvas.setFont(bildschrift(Edit1->font()));
     Edit1->setFixedHeight(QFontMetrics(Edit1->font()).height());
 }
 
@@ -128,4 +144,9 @@ void TScreenForm::MauszeigerAnpassen()
         Img1->setCursor(pfeil);
         Img2->setCursor(keiner);
     }
+}
+
+QPoint TScreenForm::Zeigerposition() const
+{
+    return Img1->picturePoint(Img1->mapFromGlobal(QCursor::pos()).toPointF());
 }

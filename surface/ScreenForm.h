@@ -8,6 +8,7 @@
 
 class PictureView;
 class QFrame;
+class QKeyEvent;
 class QLineEdit;
 
 // The drawing surface: a borderless window over the primary screen that shows
@@ -55,6 +56,28 @@ public:
 
     void MauszeigerAnpassen();
 
+    // One step of the current tool at (x, y): take the feedback off, move the
+    // pointer point, draw or commit, and draw the feedback again.
+    void WerkzeugAktion(TShiftState shift, int x, int y);
+    void Img1MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void Img1MouseMove(TShiftState shift, int x, int y);
+    void Img1MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void Img2MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void Img2MouseMove(TShiftState shift, int x, int y);
+    void Img2MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+    // Shapes.
+    void GummibandZeichnen();
+    void PfeilZeichnen(int x1, int y1, int x2, int y2, bool schaft);
+    void DoppelpfeilZeichnen(int x1, int y1, int x2, int y2);
+
+    // Text and stamps.
+    void TextfeldPlatzieren();
+    void TextUebernehmen();
+    void SymbolZeichnen(int x, int y, QChar zeichen, const QString& schriftart, gdi::Color farbe);
+    // Font size, canvas font and field height for the current width.
+    void TextSchriftAnpassen();
+
     // Pen set-up for committed drawing.
     void StiftEinstellen();
     void FuellungEinstellen();
@@ -67,13 +90,31 @@ public:
     void HaekchenUmrissZeichnen();
     void KreuzUmrissZeichnen();
 
+    // Key preview: see every key before the focused control; true when the key is used up.
+    bool FormKeyDown(const QKeyEvent& taste);
+    bool FormKeyUp(const QKeyEvent& taste);
+
+    // The pointer's position on the screen in picture pixels.
+    QPoint Zeigerposition() const;
+
+    // Device pixels of the picture for a length in the surface's own units.
+    int geraetePixel(int logisch) const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void FormShow();
+    // Draws the shape from the anchor to the pointer point with the drawing pen.
+    void FormZeichnen();
+    void Edit1Change();
+    // Point size to the pixel size the picture needs, so that the picture's
+    // text is as large as the field's text on the screen.
+    QFont bildschrift(const QFont& font) const;
     // Pen width 1, solid, inverting, hollow brush; false while the pointer point is unset.
     bool feedbackStiftEinstellen();
 };

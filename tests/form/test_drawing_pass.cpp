@@ -152,7 +152,10 @@ TEST_F(DrawingPass, ShowingTheSurfaceSizesTheTextFieldToItsFont)
     ToolForm->StartFertigBtnClick();
     EXPECT_TRUE(ScreenForm->Edit1->text().isEmpty());
     EXPECT_EQ(ScreenForm->Edit1->height(), QFontMetrics(ScreenForm->Edit1->font()).height());
-    EXPECT_EQ(ScreenForm->ZeichenCanvas.font(), ScreenForm->Edit1->font());
+    EXPECT_EQ(ScreenForm->ZeichenCanvas.font().family(), ScreenForm->Edit1->font().family());
+    EXPECT_EQ(QFontMetrics(ScreenForm->ZeichenCanvas.font()).height(),
+              QFontMetrics(ScreenForm->Edit1->font()).height())
+        << "the picture's text is as large as the field's at scale 1";
 }
 
 class AutomaticStart : public FormFixture {};

@@ -1,0 +1,154 @@
+// The width, colour and tool commands, undo and clear.
+#include "app/Forms.h"
+#include "palette/Befehle.h"
+#include "palette/DrawingTables.h"
+#include "palette/Kontextmenue.h"
+#include "palette/ToolBar.h"
+#include "palette/ToolForm.h"
+#include "settings/Einstellungswerte.h"
+#include "surface/PictureView.h"
+#include "surface/ScreenForm.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+void TToolForm::BefehlAusfuehren(const Befehlseintrag& eintrag)
+{
+    switch (eintrag.befehl) {
+    case Befehl::StartFertig:
+        StartFertigBtnClick();
+        break;
+    case Befehl::Dicke:
+        DickeBtnClick(eintrag.wert);
+        break;
+    case Befehl::Farbe:
+        FarbBtnClick(eintrag.wert);
+        break;
+    case Befehl::Werkzeug:
+        if (eintrag.wert == Tool::Area)
+            BereichBtnClick();
+        else
+            WerkzeugBtnClick(eintrag.wert);
+        break;
+    case Befehl::Rueckgaengig:
+        RueckgaengigBtnClick();
+        break;
+    case Befehl::AllesLoeschen:
+        ClearBtnClick();
+        break;
+    default:
+        // Zoom, output and info commands arrive with their views and dialogs.
+        break;
+    }
+}
+
+void TToolForm::AuswahlZeigen(const Befehlseintrag& eintrag)
+{
+    if (QToolButton* button = eintrag.button ? ToolBar1->Button(QString::fromLatin1(eintrag.button)) : nullptr)
+        button->setChecked(true);
+    if (QAction* item = PopupMenu1->Item(QString::fromLatin1(eintrag.menuItem)))
+        item->setChecked(true);
+}
+
+void TToolForm::DickeBtnClick(int stiftdickeMode)
+{
+    const Befehlseintrag* eintrag = Auswahlbefehl(Befehl::Dicke, stiftdickeMode);
+    if (!eintrag)
+        return;
+    AuswahlZeigen(*eintrag);
+    StiftdickeMode = stiftdickeMode;
+    Strichdicke = Strichdicken[std::size_t(stiftdickeMode)];
+    WerkzeugAnwenden();
+}
+
+void TToolForm::FarbBtnClick(int farbMode)
+{
+    const Befehlseintrag* eintrag = Auswahlbefehl(Befehl::Farbe, farbMode);
+    const ColourCode* code = findColourCode(farbMode);
+    if (!eintrag || !code)
+        return;
+    AuswahlZeigen(*eintrag);
+    FarbMode = farbMode;
+    Farbe = Farbtabelle[std::size_t(code->colourIndex)];
+    StiftModus = code->penMode;
+    TextFarbeNachfuehren();
+}
+
+void TToolForm::WerkzeugBtnClick(int werkzeug)
+{
+    const Befehlseintrag* eintrag = Auswahlbefehl(Befehl::Werkzeug, werkzeug);
+    if (!eintrag)
+        return;
+    AuswahlZeigen(*eintrag);
+    Werkzeug = werkzeug;
+    WerkzeugAnwenden();
+}
+
+void TToolForm::BereichBtnClick()
+{
+    WerkzeugBtnClick(Tool::Area);
+    // Sets the info panels for the area tool at once.
+    ZeigerAusblenden();
+}
+
+void TToolForm::TextFarbeNachfuehren()
+{
+    if (Werkzeug != Tool::Text || !ScreenForm->isVisible())
+        return;
+    QPalette farben = ScreenForm->Edit1->palette();
+    farben.setColor(QPalette::Text, QColor(int(Farbe & 0xFF), int((Farbe >> 8) & 0xFF), int((Farbe >> 16) & 0xFF)));
+    ScreenForm->Edit1->setPalette(farben);
+    if (ScreenForm->Edit1->isVisible())
+        ScreenForm->Edit1->setFocus();
+}
+
+void TToolForm::WerkzeugAnwenden()
+{
+    ScreenForm->MauszeigerAnpassen();
+    ScreenForm->Img2->setVisible(Werkzeug == Tool::Magnifier || Werkzeug == Tool::ZoomView);
+    ScreenForm->TextSchriftAnpassen();
+    const QPoint zeiger = ScreenForm->Zeigerposition();
+    ScreenForm->WerkzeugAktion(0, zeiger.x(), zeiger.y());
+}
+
+void TToolForm::AuswahlAnwenden()
+{
+    ScreenForm->MauszeigerAnpassen();
+    DickeBtnClick(StiftdickeMode);
+    // A stored 5 is the last transparent colour.
+    FarbBtnClick(FarbMode == 5 ? 4 : FarbMode);
+    if (Werkzeug == Tool::Area)
+        BereichBtnClick();
+    else if (Werkzeug >= Tool::Pen && Werkzeug <= Tool::Magnifier)
+        WerkzeugBtnClick(Werkzeug);
+}
+
+void TToolForm::ZeigerAusblenden()
+{
+    if (Werkzeug == Tool::Text && ScreenForm->Edit1->isVisible()) {
+        ScreenForm->TextUebernehmen();
+        ScreenForm->TextCursorZeichnen();
+    }
+    ScreenForm->FadenkreuzInfoPan->setVisible(Werkzeug == Tool::Area);
+    ScreenForm->ZoomInfoPan->setVisible(Werkzeug == Tool::ZoomView);
+    ScreenForm->WerkzeugAktion(0, -1, -1);
+}
+
+void TToolForm::RueckgaengigBtnClick()
+{
+    ScreenForm->AktX = ScreenForm->VorigesAktX;
+    ScreenForm->AktY = ScreenForm->VorigesAktY;
+    ScreenForm->StartX = ScreenForm->VorigesStartX;
+    ScreenForm->StartY = ScreenForm->VorigesStartY;
+    Bereich = VorigerBereich;
+    ScreenForm->ZeichenbitmapSetzen(UndoBmp);
+    Werkzeug = VorigesWerkzeug;
+    AuswahlAnwenden();
+    ZeigerAusblenden();
+}
+
+void TToolForm::ClearBtnClick()
+{
+    ScreenForm->AktX = ScreenForm->AktY = ScreenForm->StartX = ScreenForm->StartY = -1;
+    ScreenForm->ZeichenbitmapSetzen(OrigBmp);
+}

@@ -1,0 +1,76 @@
+#include "palette/Kontextmenue.h"
+
+#include "palette/Befehle.h"
+#include "palette/ImageList.h"
+
+#include <QActionGroup>
+#include <QKeyEvent>
+
+Kontextmenue::Kontextmenue(QWidget* parent)
+    : QMenu(parent)
+{
+    setObjectName(QStringLiteral("PopupMenu1"));
+    QHash<int, QActionGroup*> gruppen;
+    QHash<QString, QMenu*> untermenues;
+    for (const Befehlseintrag& eintrag : Befehlstabelle()) {
+        const QString name = QString::fromLatin1(eintrag.menuItem);
+        QMenu* menu = eintrag.untermenue ? untermenues.value(QString::fromLatin1(eintrag.untermenue)) : this;
+        QAction* item = nullptr;
+        switch (eintrag.befehl) {
+        case Befehl::Trenner:
+            item = menu->addSeparator();
+            break;
+        case Befehl::Untermenue: {
+            QMenu* unter = menu->addMenu(QString::fromUtf8(eintrag.caption));
+            unter->setObjectName(name);
+            untermenues.insert(name, unter);
+            item = unter->menuAction();
+            break;
+        }
+        default: {
+            item = menu->addAction(ImageList1(eintrag.menuBild), QString::fromUtf8(eintrag.caption));
+            if (eintrag.shortcut != QKeyCombination())
+                item->setShortcut(QKeySequence(eintrag.shortcut));
+            const bool radio = eintrag.befehl == Befehl::Dicke || eintrag.befehl == Befehl::Farbe
+                               || eintrag.befehl == Befehl::Werkzeug;
+            if (radio) {
+                QActionGroup*& gruppe = gruppen[int(eintrag.befehl)];
+                if (!gruppe)
+                    gruppe = new QActionGroup(this);
+                item->setCheckable(true);
+                gruppe->addAction(item);
+            }
+            const Befehlseintrag* ziel = &eintrag;
+            connect(item, &QAction::triggered, this, [this, ziel] { emit befehl(*ziel); });
+            break;
+        }
+        }
+        item->setObjectName(name);
+        m_items.insert(name, item);
+    }
+}
+
+QAction* Kontextmenue::Item(const QString& name) const
+{
+    return m_items.value(name);
+}
+
+QList<QAction*> Kontextmenue::ItemsMitShortcut() const
+{
+    QList<QAction*> items;
+    for (QAction* item : m_items) {
+        if (!item->shortcut().isEmpty())
+            items.append(item);
+    }
+    return items;
+}
+
+bool Kontextmenue::IstShortcut(const QKeyEvent& event) const
+{
+    const QKeySequence taste(event.keyCombination());
+    for (const QAction* item : m_items) {
+        if (!item->shortcut().isEmpty() && item->shortcut().matches(taste) == QKeySequence::ExactMatch)
+            return true;
+    }
+    return false;
+}

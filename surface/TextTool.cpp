@@ -1,0 +1,131 @@
+// The text field and the stamps.
+#include "app/Allgemein.h"
+#include "app/Forms.h"
+#include "palette/DrawingTables.h"
+#include "palette/Kontextmenue.h"
+#include "palette/ToolForm.h"
+#include "surface/PictureView.h"
+#include "surface/ScreenForm.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <cmath>
+
+namespace {
+
+QColor alsQColor(gdi::Color farbe)
+{
+    return QColor(int(farbe & 0xFF), int((farbe >> 8) & 0xFF), int((farbe >> 16) & 0xFF));
+}
+
+gdi::Color alsFarbe(const QColor& farbe)
+{
+    return gdi::rgb(farbe.red(), farbe.green(), farbe.blue());
+}
+
+} // namespace
+
+int TScreenForm::geraetePixel(int logisch) const
+{
+    return int(std::lround(logisch * devicePixelRatioF()));
+}
+
+QFont TScreenForm::bildschrift(const QFont& font) const
+{
+    QFont bild = font;
+    const qreal punkte = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / logicalDpiY();
+    bild.setPixelSize(std::max(1, int(std::lround(punkte * logicalDpiY() / 72.0 * devicePixelRatioF()))));
+    return bild;
+}
+
+void TScreenForm::TextSchriftAnpassen()
+{
+    QFont font = Edit1->font();
+    font.setPointSize(textFontSize(ToolForm->Strichdicke));
+    Edit1->setFont(font);
+    ZeichenCanvas.setFont(bildschrift(font));
+    Edit1->setFixedHeight(QFontMetrics(font).height());
+}
+
+void TScreenForm::TextfeldPlatzieren()
+{
+    QPalette farben = Edit1->palette();
+    farben.setColor(QPalette::Text, alsQColor(ToolForm->Farbe));
+    Edit1->setPalette(farben);
+    const QFontMetrics metrics(Edit1->font());
+    Edit1->setFixedHeight(metrics.height());
+    const qreal ratio = devicePixelRatioF();
+    // The field's lower left corner is at the press point.
+    Edit1->move(int(std::lround(AktX / ratio)), int(std::lround(AktY / ratio)) - Edit1->height());
+    Edit1Change();
+    Edit1->show();
+    Edit1->setFocus();
+}
+
+void TScreenForm::Edit1Change()
+{
+    // Room for about two more characters.
+    Edit1->setFixedWidth(QFontMetrics(Edit1->font()).horizontalAdvance(Edit1->text() + QStringLiteral("xx")));
+}
+
+void TScreenForm::TextUebernehmen()
+{
+    ZeichenCanvas.setFont(bildschrift(Edit1->font()));
+    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
+    ZeichenCanvas.setTextAlign(gdi::TextAlign::LeftTop);
+    Edit1->hide();
+    const int left = geraetePixel(Edit1->x());
+    const int top = geraetePixel(Edit1->y());
+    const QString text = Edit1->text();
+    if (Edit1->font().pointSize() >= 20 && ToolForm->Farbe != 0) {
+        ZeichenCanvas.setFontColor(0x000000);
+        ZeichenCanvas.TextOut(left + 1, top + 1, text);
+    }
+    ZeichenCanvas.setFontColor(alsFarbe(Edit1->palette().color(QPalette::Text)));
+    ZeichenCanvas.TextOut(left, top, text);
+    Edit1->clear();
+    Img1->showChanges();
+}
+
+bool TScreenForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The menu's shortcuts win over the field's own editing keys.
+    if (watched == Edit1 && event->type() == QEvent::ShortcutOverride
+        && ToolForm->PopupMenu1->IstShortcut(*static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            TextUebernehmen();
+            TextCursorZeichnen();
+            Img1->showChanges();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            Edit1->clear();
+            Edit1->hide();
+            TextCursorZeichnen();
+            Img1->showChanges();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TScreenForm::SymbolZeichnen(int x, int y, QChar zeichen, const QString& schriftart, gdi::Color farbe)
+{
+    QFont font(schriftart);
+    font.setBold(true);
+    font.setPointSize(stampFontSize(ToolForm->Strichdicke));
+    ZeichenCanvas.setFont(bildschrift(font));
+    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
+    ZeichenCanvas.setTextAlign(gdi::TextAlign::CenterTop);
+    const QString text(zeichen);
+    ZeichenCanvas.setFontColor(0x000000);
+    int h = ZeichenCanvas.textExtent(text).height;
+    ZeichenCanvas.TextOut(x + 1, y - h / 2 + 1, text);
+    ZeichenCanvas.setFontColor(farbe);
+    h = ZeichenCanvas.textExtent(text).height;
+    ZeichenCanvas.TextOut(x, y - h / 2, text);
+}
