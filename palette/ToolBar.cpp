@@ -1,6 +1,7 @@
 #include "palette/ToolBar.h"
 
 #include "palette/Befehle.h"
+#include "palette/ImageList.h"
 
 #include <QButtonGroup>
 #include <QToolButton>
@@ -72,6 +73,8 @@ ToolBar::ToolBar(QWidget* parent)
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(QString::fromUtf8(eintrag->hint));
         button->setAutoRaise(true);
+        button->setIcon(ImageList1(eintrag->buttonBild));
+        button->setIconSize(QSize(18, 18));
         button->setGeometry(x, y, ButtonWidth, ButtonHeight);
         if (QButtonGroup* group = groupOf(eintrag->befehl)) {
             button->setCheckable(true);

@@ -24,7 +24,7 @@ void TScreenForm::FuellungEinstellen()
 
 bool TScreenForm::feedbackStiftEinstellen()
 {
-    if (AktX < 0 || AktY < 0)
+    if (AktX < 0 || AktY < 0 || !RueckmeldungZeichnen)
         return false;
     ZeichenCanvas.setPen(0, 1);
     ZeichenCanvas.setRasterOp(gdi::R2_NOT);

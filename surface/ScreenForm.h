@@ -49,6 +49,11 @@ public:
     gdi::Color Zeigerfarbe = 0;
     bool FTasteGedrueckt = false;
 
+    // The inverted pointer feedback and rubber band are drawn only while this
+    // is set; without them the picture shows the committed drawing alone,
+    // which is what a drawing with feedback must come back to.
+    bool RueckmeldungZeichnen = true;
+
     // Replaces the picture (at Start, undo and clear) and repaints it.
     void ZeichenbitmapSetzen(const gdi::Bitmap& picture);
     // Sets all four points and their undo copies to -1.

@@ -17,7 +17,7 @@ void linie(gdi::Canvas& canvas, gdi::Point von, gdi::Point bis)
 
 void TScreenForm::GummibandZeichnen()
 {
-    if (StartX < 0 || StartY < 0 || AktX < 0 || AktY < 0)
+    if (StartX < 0 || StartY < 0 || AktX < 0 || AktY < 0 || !RueckmeldungZeichnen)
         return;
     ZeichenCanvas.setPen(0, 1);
     ZeichenCanvas.setRasterOp(gdi::R2_NOT);
