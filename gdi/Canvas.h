@@ -9,6 +9,10 @@
 
 namespace gdi {
 
+namespace detail {
+class Coverage;
+}
+
 // Raster operations with the numbers the Windows drawing calls give them.
 enum RasterOp : std::uint8_t {
     R2_BLACK = 1,
@@ -43,7 +47,8 @@ public:
 
     Bitmap& bitmap() { return m_target; }
 
-    // Pen: colour, width in pixels (0 and 1 both draw one-pixel lines), always solid.
+    // Pen: colour, width in pixels (0 and 1 both draw one-pixel lines), always
+    // solid. Negative widths count as 0, widths above 4096 as 4096.
     void setPen(Color color, int width);
     Color penColor() const { return m_penColor; }
     int penWidth() const { return m_penWidth; }
@@ -92,6 +97,11 @@ public:
     void markAllChanged();
 
 private:
+    // Applies the raster operation with color to each covered pixel once and records the change.
+    void paint(detail::Coverage& coverage, Color color);
+    // The outline with the pen, then what the outline leaves of fill with the brush.
+    void paintShape(detail::Coverage& outline, detail::Coverage& fill);
+
     Bitmap& m_target;
     Color m_penColor = 0;
     int m_penWidth = 1;
