@@ -7,6 +7,8 @@
 #include "settings/InfoBox.h"
 #include "surface/ScreenForm.h"
 
+#include <QtGlobal>
+
 TToolForm* ToolForm = nullptr;
 TEinstellungenForm* EinstellungenForm = nullptr;
 TMeldForm* MeldForm = nullptr;
@@ -16,6 +18,8 @@ TDruckForm* DruckForm = nullptr;
 
 void FormenErzeugen()
 {
+    // The pictures are linked in with the library; a static library must register them itself.
+    Q_INIT_RESOURCE(resources);
     ToolForm = new TToolForm;
     EinstellungenForm = new TEinstellungenForm;
     MeldForm = new TMeldForm;

@@ -143,6 +143,12 @@ void TToolForm::RueckgaengigBtnClick()
     Bereich = VorigerBereich;
     ScreenForm->ZeichenbitmapSetzen(UndoBmp);
     Werkzeug = VorigesWerkzeug;
+    // The restored picture shows the feedback of the press in the width of that
+    // moment; take it off with that width before the current one is applied.
+    const int strichdicke = Strichdicke;
+    Strichdicke = VorigeStrichdicke;
+    ScreenForm->WerkzeugAktion(0, -1, -1);
+    Strichdicke = strichdicke;
     AuswahlAnwenden();
     ZeigerAusblenden();
 }

@@ -8,6 +8,8 @@
 #include "settings/Einstellungswerte.h"
 #include "surface/ScreenForm.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 void TToolForm::StartFertigBtnClick()
@@ -66,8 +68,12 @@ void TToolForm::AufnahmeUebernehmen(const QImage& aufnahme)
     ScreenForm->PunkteZuruecksetzen();
     VorigerBereich = Bereich;
     VorigesWerkzeug = Werkzeug;
+    VorigeStrichdicke = Strichdicke;
     ScreenForm->ZeichenbitmapSetzen(OrigBmp);
     ScreenForm->Img2->Bitmap = OrigBmp;
+    // Full screen on the primary screen, whatever screen the window was last on.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        ScreenForm->setGeometry(screen->geometry());
     ScreenForm->showFullScreen();
     UeberOberflaecheHalten(true);
 }

@@ -43,6 +43,8 @@ public:
     float ZoomFaktor = 0.0f;
     int ZoomStufe = 0;
     int VorigesWerkzeug = 0;
+    // The stroke width at the last press: the feedback in the undo picture has its size.
+    int VorigeStrichdicke = 0;
     int Werkzeug = 0;
     int WerkzeugVorZoom = 0;
     int StartFertigStatus = 0;

@@ -138,6 +138,7 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
         return;
 
     ToolForm->VorigesWerkzeug = ToolForm->Werkzeug;
+    ToolForm->VorigeStrichdicke = ToolForm->Strichdicke;
     VorigesStartX = StartX;
     VorigesStartY = StartY;
     VorigesAktX = AktX;

@@ -34,14 +34,23 @@ class FormFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MauszeigerMode = 1;
-        AutoOpen = false;
-        AutoClose = false;
+        resetSettings();
         screenPicture = knownPicture(320, 200);
         BildschirmleserSetzen([this] { return screenPicture; });
         setMeldungsdialogBeobachter(
             [this](const QString& text, Meldungsart art) { messages.push_back({text, art}); });
         FormenErzeugen();
+    }
+
+    // The settings' start values; the commands change them for the whole run.
+    static void resetSettings()
+    {
+        MauszeigerMode = 1;
+        AutoOpen = false;
+        AutoClose = false;
+        MausradZoom = true;
+        StiftdickeMode = 3;
+        FarbMode = 1;
     }
 
     // Shows the palette and gives it its first activation, as the program's start does.

@@ -26,6 +26,16 @@ protected:
     }
 };
 
+TEST(PaletteCreation, WidthColourAndPenModeHoldZeroUntilTheFirstActivation)
+{
+    FormenErzeugen();
+    EXPECT_EQ(ToolForm->Strichdicke, 0);
+    EXPECT_EQ(ToolForm->Farbe, 0u);
+    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_BLACK);
+    EXPECT_TRUE(ToolForm->ErsteAktivierung);
+    FormenFreigeben();
+}
+
 TEST_F(DrawingPass, PaletteStartsCollapsedWithTheStartValues)
 {
     EXPECT_EQ(ToolForm->size(), QSize(52, 23));
@@ -40,10 +50,10 @@ TEST_F(DrawingPass, PaletteStartsCollapsedWithTheStartValues)
     EXPECT_EQ(ToolForm->ZoomStufe, 2);
     EXPECT_FLOAT_EQ(ToolForm->ZoomFaktor, 2.0f);
     EXPECT_EQ(ToolForm->Bereich, (gdi::Rect{-1, -1, -1, -1}));
-    // Width, colour and pen mode hold zero until a stored selection is applied.
-    EXPECT_EQ(ToolForm->Strichdicke, 0);
-    EXPECT_EQ(ToolForm->Farbe, 0u);
-    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_BLACK);
+    // The first activation applied the stored width and colour codes.
+    EXPECT_EQ(ToolForm->Strichdicke, 13);
+    EXPECT_EQ(ToolForm->Farbe, 0x0000FFu);
+    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_MASKPEN);
     EXPECT_TRUE(ToolForm->OrigBmp.isEmpty());
     EXPECT_TRUE(ToolForm->UndoBmp.isEmpty());
     EXPECT_TRUE(ToolForm->AusgabeBmp.isEmpty());

@@ -6,6 +6,7 @@
 #include "surface/PictureView.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <random>
 #include <sstream>
@@ -94,6 +95,7 @@ protected:
     Run play(const std::vector<Step>& steps, bool feedback)
     {
         FormenFreigeben();
+        resetSettings();
         FormenErzeugen();
         showPalette();
         ToolForm->StartFertigBtnClick();
