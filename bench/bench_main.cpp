@@ -1,11 +1,18 @@
 #include <QApplication>
+#include <QTemporaryFile>
 #include <benchmark/benchmark.h>
 
-// The benchmarks drive real widgets; without a display they use Qt's offscreen platform.
+// The benchmarks drive real widgets. Without a display they use Qt's offscreen
+// platform with a 4K screen, so that pictures up to 3840 x 2160 fit on it.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screens;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && screens.open()) {
+        screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 3840, "height": 2160,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.fileName()).toLocal8Bit());
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

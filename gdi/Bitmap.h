@@ -52,6 +52,10 @@ public:
     void setSize(int width, int height);
     // Frees the pixel memory.
     void clear();
+    // Gives this bitmap pixel memory of its own now, so that the next drawing
+    // on it copies nothing (a picture about to be drawn on takes its copy
+    // here, not during a pointer move).
+    void detach() { m_image.detach(); }
 
     // Reading outside the bitmap gives 0 (black); writing there does nothing.
     Color pixel(int x, int y) const;

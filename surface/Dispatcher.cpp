@@ -145,6 +145,7 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
     VorigesAktY = AktY;
     ToolForm->VorigerBereich = ToolForm->Bereich;
     ToolForm->UndoBmp = Zeichenbitmap;
+    ToolForm->UndoBmp.detach();
     ZeichenCanvas.MoveTo(x, y);
     WerkzeugAktion(shift, x, y);
     if (ToolForm->Werkzeug == Tool::Text) {
@@ -154,6 +155,7 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
         VorigesAktX = AktX;
         VorigesAktY = AktY;
         ToolForm->UndoBmp = Zeichenbitmap;
+        ToolForm->UndoBmp.detach();
     }
 }
 

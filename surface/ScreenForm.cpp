@@ -94,6 +94,7 @@ void TScreenForm::resizeEvent(QResizeEvent* event)
 void TScreenForm::ZeichenbitmapSetzen(const gdi::Bitmap& picture)
 {
     Zeichenbitmap = picture;
+    Zeichenbitmap.detach();
     Img1->showAll();
 }
 
