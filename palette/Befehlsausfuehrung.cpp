@@ -56,6 +56,9 @@ void TToolForm::DickeBtnClick(int stiftdickeMode)
     if (!eintrag)
         return;
     AuswahlZeigen(*eintrag);
+    // A command from the keyboard finds the old feedback still on the picture;
+    // it comes off in its own shape before the new one is drawn.
+    ScreenForm->RueckmeldungAbnehmen();
     StiftdickeMode = stiftdickeMode;
     Strichdicke = Strichdicken[std::size_t(stiftdickeMode)];
     WerkzeugAnwenden();
@@ -80,6 +83,7 @@ void TToolForm::WerkzeugBtnClick(int werkzeug)
     if (!eintrag)
         return;
     AuswahlZeigen(*eintrag);
+    ScreenForm->RueckmeldungAbnehmen();
     Werkzeug = werkzeug;
     WerkzeugAnwenden();
 }
@@ -147,7 +151,7 @@ void TToolForm::RueckgaengigBtnClick()
     // moment; take it off with that width before the current one is applied.
     const int strichdicke = Strichdicke;
     Strichdicke = VorigeStrichdicke;
-    ScreenForm->WerkzeugAktion(0, -1, -1);
+    ScreenForm->RueckmeldungAbnehmen();
     Strichdicke = strichdicke;
     AuswahlAnwenden();
     ZeigerAusblenden();

@@ -46,84 +46,101 @@ TShiftState ohneLinksBeiAnderenTasten(TShiftState shift)
 
 } // namespace
 
+void TScreenForm::RueckmeldungUmschalten()
+{
+    // Every part is inverted, so the order of the parts does not matter and
+    // the same call takes the feedback off again.
+    const int werkzeug = ToolForm->Werkzeug;
+    const int dicke = ToolForm->Strichdicke;
+    if (werkzeug == Tool::Pen || (istFormwerkzeug(werkzeug) && !istGefuellt(werkzeug)))
+        StiftKreisZeichnen(penCircleRadius(dicke));
+    if (istFormwerkzeug(werkzeug) || werkzeug == Tool::Area)
+        GummibandZeichnen();
+    switch (werkzeug) {
+    case Tool::Eraser: {
+        const EraserHalfSize h = eraserHalfSize(dicke);
+        RadierRahmenZeichnen(h.hx, h.hy);
+        break;
+    }
+    case Tool::Area:
+        FadenkreuzZeichnen();
+        break;
+    case Tool::CheckMark:
+        HaekchenUmrissZeichnen();
+        break;
+    case Tool::Cross:
+        KreuzUmrissZeichnen();
+        break;
+    case Tool::Text:
+        TextCursorZeichnen();
+        break;
+    default:
+        break;
+    }
+}
+
+void TScreenForm::RueckmeldungAbnehmen()
+{
+    RueckmeldungUmschalten();
+    AktX = AktY = -1;
+    Img1->showChanges();
+}
+
 void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
 {
     const int werkzeug = ToolForm->Werkzeug;
-    const int dicke = ToolForm->Strichdicke;
+    if (werkzeug < Tool::Pen || werkzeug > Tool::ZoomView)
+        return;
     const bool links = shift & ssLeft;
     const bool ankerGesetzt = StartX >= 0 && StartY >= 0;
-    const int r = penCircleRadius(dicke);
 
+    // The feedback comes off before anything is drawn and goes on again at
+    // the new point afterwards, so committed drawing never touches it.
+    RueckmeldungUmschalten();
+    AktX = x;
+    AktY = y;
     if (werkzeug == Tool::Pen) {
-        StiftKreisZeichnen(r);
-        AktX = x;
-        AktY = y;
         if (links) {
             StiftEinstellen();
             ZeichenCanvas.LineTo(AktX, AktY);
         }
-        StiftKreisZeichnen(r);
     } else if (werkzeug == Tool::Eraser) {
-        const EraserHalfSize h = eraserHalfSize(dicke);
-        RadierRahmenZeichnen(h.hx, h.hy);
-        AktX = x;
-        AktY = y;
-        if (links)
+        if (links) {
+            const EraserHalfSize h = eraserHalfSize(ToolForm->Strichdicke);
             ZeichenCanvas.BitBlt(AktX - h.hx, AktY - h.hy, 2 * h.hx + 1, 2 * h.hy + 1, ToolForm->OrigBmp,
                                  AktX - h.hx, AktY - h.hy);
-        RadierRahmenZeichnen(h.hx, h.hy);
+        }
     } else if (istFormwerkzeug(werkzeug)) {
-        const bool kreis = !istGefuellt(werkzeug);
-        if (kreis)
-            StiftKreisZeichnen(r);
-        GummibandZeichnen();
-        AktX = x;
-        AktY = y;
         if ((shift & ssShift) && ankerGesetzt) {
             const gdi::Point p = istLinienwerkzeug(werkzeug) ? constrainLine({StartX, StartY}, {AktX, AktY})
                                                              : constrainSquare({StartX, StartY}, {AktX, AktY});
             AktX = p.x;
             AktY = p.y;
         }
-        if (kreis)
-            StiftKreisZeichnen(r);
-        if (links) {
-            if (!ankerGesetzt) {
-                StartX = AktX;
-                StartY = AktY;
-            }
-            GummibandZeichnen();
-        } else if (ankerGesetzt) {
-            if (kreis)
-                StiftKreisZeichnen(r);
+        if (links && !ankerGesetzt) {
+            StartX = AktX;
+            StartY = AktY;
+        } else if (!links && ankerGesetzt) {
             FormZeichnen();
             StartX = StartY = AktX = AktY = -1;
         }
     } else if (werkzeug == Tool::CheckMark || werkzeug == Tool::Cross) {
-        const bool haekchen = werkzeug == Tool::CheckMark;
-        auto umriss = [this, haekchen] { haekchen ? HaekchenUmrissZeichnen() : KreuzUmrissZeichnen(); };
-        umriss();
-        AktX = x;
-        AktY = y;
+        // One stamp per press: the anchor stays set until the release.
         if (links && StartX == -1 && StartY == -1) {
             StartX = AktX;
             StartY = AktY;
-            const Stempel& stempel = haekchen ? Haekchenstempel : Kreuzstempel;
+            const Stempel& stempel = werkzeug == Tool::CheckMark ? Haekchenstempel : Kreuzstempel;
             SymbolZeichnen(AktX, AktY, stempel.zeichen, Symbolschrift, stempel.farbe);
         }
-        umriss();
     } else if (werkzeug == Tool::Text) {
-        TextCursorZeichnen();
-        AktX = x;
-        AktY = y;
         if (links) {
             StartX = AktX;
             StartY = AktY;
             TextfeldPlatzieren();
             StartX = StartY = AktX = AktY = -1;
         }
-        TextCursorZeichnen();
     }
+    RueckmeldungUmschalten();
     Img1->showChanges();
 }
 

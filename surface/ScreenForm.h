@@ -64,6 +64,11 @@ public:
     // One step of the current tool at (x, y): take the feedback off, move the
     // pointer point, draw or commit, and draw the feedback again.
     void WerkzeugAktion(TShiftState shift, int x, int y);
+    // Draws the current tool's feedback at the stored points, or takes it off
+    // when it is there.
+    void RueckmeldungUmschalten();
+    // Takes the feedback off and unsets the pointer point; the anchor stays.
+    void RueckmeldungAbnehmen();
     void Img1MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void Img1MouseMove(TShiftState shift, int x, int y);
     void Img1MouseUp(TMouseButton button, TShiftState shift, int x, int y);
