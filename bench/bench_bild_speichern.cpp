@@ -39,7 +39,8 @@ QImage desktopPicture()
         title.setColorAt(1, QColor(90, 140, 210));
         painter.fillRect(frame.x(), frame.y(), frame.width(), 36, title);
         painter.setPen(Qt::white);
-        painter.drawText(frame.x() + 12, frame.y() + 24, QStringLiteral("Dokument %1 - Editor").arg(window + 1));
+        painter.drawText(
+            frame.x() + 12, frame.y() + 24, QStringLiteral("Dokument %1 - Editor").arg(window + 1));
         painter.setPen(Qt::black);
         for (int line = 0; line < 40; ++line) {
             painter.drawText(frame.x() + 16, frame.y() + 70 + line * 22,
@@ -47,8 +48,8 @@ QImage desktopPicture()
                     .arg(line + 1));
         }
         for (int bar = 0; bar < 8; ++bar) {
-            painter.fillRect(frame.right() - 420 + bar * 48, frame.bottom() - 60 - bar * 50, 36, 40 + bar * 50,
-                QColor::fromHsv(bar * 40, 200, 220));
+            painter.fillRect(frame.right() - 420 + bar * 48, frame.bottom() - 60 - bar * 50, 36,
+                40 + bar * 50, QColor::fromHsv(bar * 40, 200, 220));
         }
     }
     painter.setPen(QColor(255, 0, 0));

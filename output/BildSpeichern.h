@@ -22,7 +22,10 @@ QString invalidExtensionMessage();
 struct SaveResult {
     QString message;
 
-    bool succeeded() const { return message.isEmpty(); }
+    bool succeeded() const
+    {
+        return message.isEmpty();
+    }
 };
 
 // Writes the picture to the file in the format its name's extension names.

@@ -123,5 +123,6 @@ QString writeJpeg(const QImage& picture, ReplacingFile& file)
     jpeg_destroy_compress(&context->compressor);
     if (encoded)
         return {};
-    return QStringLiteral("die JPEG-Kodierung ist fehlgeschlagen (%1)").arg(QString::fromUtf8(context->message));
+    return QStringLiteral("die JPEG-Kodierung ist fehlgeschlagen (%1)")
+        .arg(QString::fromUtf8(context->message));
 }

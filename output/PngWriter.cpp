@@ -82,5 +82,6 @@ QString writePng(const QImage& picture, ReplacingFile& file)
     png_destroy_write_struct(&png, &info);
     if (encoded)
         return {};
-    return QStringLiteral("die PNG-Kodierung ist fehlgeschlagen (%1)").arg(QString::fromUtf8(context.message));
+    return QStringLiteral("die PNG-Kodierung ist fehlgeschlagen (%1)")
+        .arg(QString::fromUtf8(context.message));
 }

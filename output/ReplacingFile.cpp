@@ -21,17 +21,17 @@ struct Reason {
 // The failures a user can do something about, in words; the rest in the
 // system's own words.
 constexpr Reason reasons[] = {
-    {EACCES, "der Zugriff wurde verweigert"},
-    {EPERM, "der Zugriff wurde verweigert"},
-    {EROFS, "das Dateisystem ist schreibgeschützt"},
-    {ENOENT, "der Ordner existiert nicht"},
-    {ENOTDIR, "ein Teil des Pfades ist kein Ordner"},
-    {EISDIR, "unter diesem Namen gibt es bereits einen Ordner"},
-    {ENOSPC, "auf dem Datenträger ist kein Platz mehr frei"},
-    {EDQUOT, "das Speicherkontingent ist erschöpft"},
-    {EFBIG, "die Datei wird zu groß"},
-    {ENAMETOOLONG, "der Dateiname ist zu lang"},
-    {EIO, "beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten"},
+    { EACCES, "der Zugriff wurde verweigert" },
+    { EPERM, "der Zugriff wurde verweigert" },
+    { EROFS, "das Dateisystem ist schreibgeschützt" },
+    { ENOENT, "der Ordner existiert nicht" },
+    { ENOTDIR, "ein Teil des Pfades ist kein Ordner" },
+    { EISDIR, "unter diesem Namen gibt es bereits einen Ordner" },
+    { ENOSPC, "auf dem Datenträger ist kein Platz mehr frei" },
+    { EDQUOT, "das Speicherkontingent ist erschöpft" },
+    { EFBIG, "die Datei wird zu groß" },
+    { ENAMETOOLONG, "der Dateiname ist zu lang" },
+    { EIO, "beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten" },
 };
 
 QString systemReason(int error)
@@ -46,7 +46,7 @@ QString systemReason(int error)
 // The file a link points to, so that saving through a link keeps the link.
 std::string resolvedTarget(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return path;
     const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
@@ -89,7 +89,7 @@ ReplacingFile::~ReplacingFile()
 
 void ReplacingFile::createTemporary()
 {
-    struct stat existing {};
+    struct stat existing { };
     const bool replacing = ::stat(m_target.c_str(), &existing) == 0;
     // Never more open than the file it replaces, not even while it is written.
     const mode_t mode = replacing ? (existing.st_mode & 0777) : 0666;

@@ -30,7 +30,10 @@ public:
     // the target stays as it was; the temporary file goes with the object.
     bool commit();
 
-    bool hasFailed() const { return m_error != 0; }
+    bool hasFailed() const
+    {
+        return m_error != 0;
+    }
     // The system's reason for the first failure, in German, for the user.
     QString failureReason() const;
 

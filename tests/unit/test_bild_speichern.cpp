@@ -41,7 +41,8 @@ QImage patternPicture(int width, int height)
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 71 + 90) & 255, (x * y * 3 + 200) & 255));
+            picture.setPixel(
+                x, y, qRgb((x * 37 + y * 11) & 255, (x * 5 + y * 71 + 90) & 255, (x * y * 3 + 200) & 255));
     }
     return picture;
 }
@@ -117,7 +118,7 @@ Snapshot snapshot(const QString& folder)
 
 mode_t permissionsOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? (status.st_mode & 07777) : 0;
 }
 
@@ -233,18 +234,28 @@ using QuantTable = std::array<int, 64>;
 
 // The example tables of the JPEG standard (ITU-T T.81 Annex K.1), row by row,
 // which libjpeg scales by the quality.
+// clang-format off
 constexpr QuantTable luminanceTable = {
-    16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55,     //
-    14, 13, 16, 24, 40, 57, 69, 56, 14, 17, 22, 29, 51, 87, 80, 62,     //
-    18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92, //
-    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99,
+     16,  11,  10,  16,  24,  40,  51,  61,
+     12,  12,  14,  19,  26,  58,  60,  55,
+     14,  13,  16,  24,  40,  57,  69,  56,
+     14,  17,  22,  29,  51,  87,  80,  62,
+     18,  22,  37,  56,  68, 109, 103,  77,
+     24,  35,  55,  64,  81, 104, 113,  92,
+     49,  64,  78,  87, 103, 121, 120, 101,
+     72,  92,  95,  98, 112, 100, 103,  99,
 };
 constexpr QuantTable chrominanceTable = {
-    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, //
-    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99, //
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, //
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+     17,  18,  24,  47,  99,  99,  99,  99,
+     18,  21,  26,  66,  99,  99,  99,  99,
+     24,  26,  56,  99,  99,  99,  99,  99,
+     47,  66,  99,  99,  99,  99,  99,  99,
+     99,  99,  99,  99,  99,  99,  99,  99,
+     99,  99,  99,  99,  99,  99,  99,  99,
+     99,  99,  99,  99,  99,  99,  99,  99,
+     99,  99,  99,  99,  99,  99,  99,  99,
 };
+// clang-format on
 
 // The table as a DQT segment stores it for the given quality: scaled the way
 // libjpeg scales (50 to 99 give 200 - 2 q percent), kept within 1 to 255 for
@@ -261,7 +272,8 @@ QuantTable scaledInZigzagOrder(const QuantTable& table, int quality)
             // Even diagonals run upwards (row falling), odd ones downwards.
             const int row = diagonal % 2 == 0 ? last - step : first + step;
             const int column = diagonal - row;
-            zigzag[std::size_t(index++)] = std::clamp((table[std::size_t(row * 8 + column)] * scale + 50) / 100, 1, 255);
+            zigzag[std::size_t(index++)]
+                = std::clamp((table[std::size_t(row * 8 + column)] * scale + 50) / 100, 1, 255);
         }
     }
     return zigzag;
@@ -305,7 +317,10 @@ public:
     ModesEnforced(const ModesEnforced&) = delete;
     ModesEnforced& operator=(const ModesEnforced&) = delete;
 
-    bool ok() const { return m_ok; }
+    bool ok() const
+    {
+        return m_ok;
+    }
 
 private:
     __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
@@ -334,7 +349,10 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-    bool ok() const { return m_ok; }
+    bool ok() const
+    {
+        return m_ok;
+    }
 
 private:
     rlimit m_saved {};
@@ -360,8 +378,7 @@ private:
 };
 
 // Row names for the test runner: letters and digits, the rest as "_".
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case>& info)
+template <typename Case> std::string caseName(const testing::TestParamInfo<Case>& info)
 {
     std::string name = info.param.name;
     for (char& c : name) {
@@ -457,7 +474,8 @@ TEST_P(RefusedNameTest, TellsTheUserAndWritesNothing)
     const SaveResult result = save(patternPicture(4, 3), target);
 
     EXPECT_FALSE(result.succeeded());
-    EXPECT_EQ(result.message, QStringLiteral("Speichern fehlgeschlagen wegen ungültiger Dateinamenserweiterung."));
+    EXPECT_EQ(
+        result.message, QStringLiteral("Speichern fehlgeschlagen wegen ungültiger Dateinamenserweiterung."));
     EXPECT_EQ(result.message, invalidExtensionMessage());
     EXPECT_EQ(snapshot(m_dir.path()), before);
 }
@@ -495,8 +513,8 @@ TEST_P(FormatTest, WritesTheFormatTheExtensionNames)
     EXPECT_EQ(QImage::fromData(bytes).size(), picture.size());
 }
 
-// The spec's "saving twice writes the same picture twice": a second save over
-// the first gives the same bytes.
+// A second save over the first writes the same picture again: the same bytes,
+// and still one file.
 TEST_P(FormatTest, SavingTwiceWritesTheSameFile)
 {
     const QImage picture = screenPicture(40, 30);
@@ -577,7 +595,8 @@ TEST_P(PixelFormatTest, OtherPixelFormatsAreSavedWithTheirColours)
     EXPECT_EQ(maxChannelDifference(decodePng(fileBytes(target)), picture), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PixelFormatTest, testing::ValuesIn(pixelFormatCases), caseName<PixelFormatCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PixelFormatTest, testing::ValuesIn(pixelFormatCases), caseName<PixelFormatCase>);
 
 // ---------------------------------------------------------------- JPEG
 
@@ -632,7 +651,8 @@ TEST_P(JpegTest, IsBaselineYCbCrAtQuality99AndDecodesClose)
     const int expected[3][3] = { { 1, 0x11, 0 }, { 2, 0x11, 1 }, { 3, 0x11, 1 } };
     for (int c = 0; c < 3; ++c) {
         for (int field = 0; field < 3; ++field)
-            EXPECT_EQ(std::uint8_t(frame[6 + 3 * c + field]), expected[c][field]) << "component " << c << " field " << field;
+            EXPECT_EQ(std::uint8_t(frame[6 + 3 * c + field]), expected[c][field])
+                << "component " << c << " field " << field;
     }
 
     const std::map<int, QuantTable> tables = quantTables(segments);
@@ -716,7 +736,8 @@ TEST_P(BmpTest, Is24BitBottomUpWithPaddedRows)
         for (int x = 0; x < width; ++x) {
             const QRgb pixel = picture.pixel(x, y);
             const qsizetype at = start + 3 * x;
-            EXPECT_EQ(qRgb(std::uint8_t(bytes[at + 2]), std::uint8_t(bytes[at + 1]), std::uint8_t(bytes[at])), pixel)
+            EXPECT_EQ(qRgb(std::uint8_t(bytes[at + 2]), std::uint8_t(bytes[at + 1]), std::uint8_t(bytes[at])),
+                pixel)
                 << "pixel " << x << "," << y;
         }
         for (int pad = width * 3; pad < rowBytes; ++pad)
@@ -794,7 +815,8 @@ void expectFailedCleanly(const SaveResult& result, const QString& target, const 
     const Snapshot& before, const Snapshot& after)
 {
     EXPECT_FALSE(result.succeeded());
-    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden: ").arg(target)))
+    EXPECT_TRUE(result.message.startsWith(
+        QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden: ").arg(target)))
         << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(QString::fromUtf8(reason))) << result.message.toStdString();
     EXPECT_EQ(after, before);
@@ -813,33 +835,33 @@ TEST_F(SaveTest, AnEmptyPictureIsRefused)
 struct FolderCase {
     const char* name;
     const char* fileName;
-    void (*prepare)(const QDir& folder);
+    // Makes what the case needs; the target's path is given.
+    void (*prepare)(const QDir& folder, const QString& target);
     const char* reason;
 };
 
-// A folder whose modes let nobody add a file, with a file that must survive.
-template <const char* FileName>
-void readOnlyFolderWithFile(const QDir& folder)
+// A folder whose modes let nobody add a file, with the target in it that
+// must survive.
+void readOnlyFolderWithFile(const QDir& folder, const QString& target)
 {
     ASSERT_TRUE(folder.mkdir(QStringLiteral("nur-lesen")));
-    writeBytes(folder.filePath(QStringLiteral("nur-lesen/") + QString::fromUtf8(FileName)), previousContents);
+    writeBytes(target, previousContents);
     ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath(QStringLiteral("nur-lesen"))).constData(), 0555), 0);
 }
 
-constexpr char pngName[] = "bild.png";
-constexpr char jpgName[] = "bild.jpg";
-constexpr char bmpName[] = "bild.bmp";
-
 const FolderCase folderCases[] = {
-    { "read-only folder, png", "nur-lesen/bild.png", readOnlyFolderWithFile<pngName>, "der Zugriff wurde verweigert" },
-    { "read-only folder, jpg", "nur-lesen/bild.jpg", readOnlyFolderWithFile<jpgName>, "der Zugriff wurde verweigert" },
-    { "read-only folder, bmp", "nur-lesen/bild.bmp", readOnlyFolderWithFile<bmpName>, "der Zugriff wurde verweigert" },
+    { "read-only folder, png", "nur-lesen/bild.png", readOnlyFolderWithFile, "der Zugriff wurde verweigert" },
+    { "read-only folder, jpg", "nur-lesen/bild.jpg", readOnlyFolderWithFile, "der Zugriff wurde verweigert" },
+    { "read-only folder, bmp", "nur-lesen/bild.bmp", readOnlyFolderWithFile, "der Zugriff wurde verweigert" },
     { "parent is a file", "notiz.txt/bild.png",
-        [](const QDir& folder) { writeBytes(folder.filePath(QStringLiteral("notiz.txt")), previousContents); },
+        [](const QDir& folder, const QString&) {
+            writeBytes(folder.filePath(QStringLiteral("notiz.txt")), previousContents);
+        },
         "ein Teil des Pfades ist kein Ordner" },
-    { "folder does not exist", "fehlt/bild.jpg", [](const QDir&) {}, "der Ordner existiert nicht" },
+    { "folder does not exist", "fehlt/bild.jpg", [](const QDir&, const QString&) {},
+        "der Ordner existiert nicht" },
     { "a folder has the name", "bild.bmp",
-        [](const QDir& folder) {
+        [](const QDir& folder, const QString&) {
             ASSERT_TRUE(folder.mkdir(QStringLiteral("bild.bmp")));
             writeBytes(folder.filePath(QStringLiteral("bild.bmp/inhalt.txt")), previousContents);
         },
@@ -857,9 +879,8 @@ protected:
 
 TEST_P(FolderFailureTest, LeavesEverythingAsItWas)
 {
-    const QDir folder(m_dir.path());
-    GetParam().prepare(folder);
     const QString target = path(QString::fromUtf8(GetParam().fileName));
+    ASSERT_NO_FATAL_FAILURE(GetParam().prepare(QDir(m_dir.path()), target));
     const Snapshot before = snapshot(m_dir.path());
 
     SaveResult result;
@@ -942,7 +963,7 @@ TEST_P(EncoderFailureTest, ReturnsTheErrorAndLeavesTheOldFile)
     expectFailedCleanly(result, target, GetParam().reason, before, snapshot(m_dir.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Encoders, EncoderFailureTest, testing::ValuesIn(encoderCases), caseName<EncoderCase>);
-
+INSTANTIATE_TEST_SUITE_P(
+    Encoders, EncoderFailureTest, testing::ValuesIn(encoderCases), caseName<EncoderCase>);
 
 } // namespace
