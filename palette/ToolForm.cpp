@@ -50,6 +50,14 @@ TToolForm::TToolForm(QWidget* parent)
     addActions(PopupMenu1->ItemsMitShortcut());
     qApp->installEventFilter(new Tastaturvorschau(this));
 
+    // The palette, its toolbar and every button report the pointer moving over them.
+    QList<QWidget*> flaechen{this, ToolBar1, StartFertigBtn};
+    flaechen += ToolBar1->findChildren<QWidget*>();
+    for (QWidget* flaeche : flaechen) {
+        flaeche->setMouseTracking(true);
+        flaeche->installEventFilter(this);
+    }
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(250);
     connect(Timer1, &QTimer::timeout, this, &TToolForm::Timer1Timer);
@@ -90,6 +98,19 @@ void TToolForm::ObenRechtsPlatzieren()
     const QRect area = screen->geometry();
     // The frame comes from the window manager; it is known once the window is shown.
     move(area.x() + area.width() - frameGeometry().width(), area.y());
+}
+
+bool TToolForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove)
+        ToolBar1MouseMove();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TToolForm::ToolBar1MouseMove()
+{
+    if (ScreenForm)
+        ZeigerAusblenden();
 }
 
 bool TToolForm::event(QEvent* event)

@@ -87,6 +87,8 @@ public:
     // Before the context menu shows: the gesture in progress is abandoned
     // and the feedback taken off the picture.
     void PopupMenu1Popup();
+    // The pointer is over the palette: its feedback leaves the picture.
+    void ToolBar1MouseMove();
 
     // Key preview: see every key before the focused control; true when the key is used up.
     bool FormKeyDown(const QKeyEvent& taste);
@@ -97,6 +99,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

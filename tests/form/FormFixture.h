@@ -42,6 +42,7 @@ protected:
         FormenErzeugen();
     }
 
+public:
     // The settings' start values; the commands change them for the whole run.
     static void resetSettings()
     {
@@ -53,6 +54,7 @@ protected:
         FarbMode = 1;
     }
 
+protected:
     // Shows the palette and gives it its first activation, as the program's start does.
     void showPalette()
     {

@@ -1,0 +1,231 @@
+#include "FormFixture.h"
+
+#include "palette/DrawingTables.h"
+#include "palette/Kontextmenue.h"
+#include "palette/ToolBar.h"
+#include "surface/PictureView.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+QList<QToolButton*> checkedButtonsOf(TToolForm* form)
+{
+    QList<QToolButton*> checked;
+    for (QToolButton* button : form->ToolBar1->findChildren<QToolButton*>())
+        if (button->isChecked())
+            checked << button;
+    return checked;
+}
+
+class Palette : public FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        showPalette();
+        ToolForm->StartFertigBtnClick();
+    }
+
+    // Sends a key the way the keyboard does: to the focused control of the active window.
+    static void keyOn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
+    }
+};
+
+struct ShortcutCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<bool()> ran;
+};
+
+TEST_F(Palette, EveryShortcutRunsItsCommandFromEitherWindow)
+{
+    auto width = [](int w) { return [w] { return ToolForm->Strichdicke == w; }; };
+    auto colour = [](int code) { return [code] { return FarbMode == code; }; };
+    auto tool = [](int code) { return [code] { return ToolForm->Werkzeug == code; }; };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier,
+                                shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
+    const ShortcutCase cases[] = {
+        {"Ctrl+1", Qt::Key_1, ctrl, width(3)},
+        {"Ctrl+2", Qt::Key_2, ctrl, width(7)},
+        {"Ctrl+4", Qt::Key_4, ctrl, width(21)},
+        {"Ctrl+3", Qt::Key_3, ctrl, width(13)},
+        {"Alt+1", Qt::Key_1, alt, colour(1)},
+        {"Alt+2", Qt::Key_2, alt, colour(2)},
+        {"Alt+3", Qt::Key_3, alt, colour(3)},
+        {"Alt+4", Qt::Key_4, alt, colour(4)},
+        {"Shift+Alt+1", Qt::Key_1, shiftAlt, colour(11)},
+        {"Shift+Alt+2", Qt::Key_2, shiftAlt, colour(12)},
+        {"Shift+Alt+3", Qt::Key_3, shiftAlt, colour(13)},
+        {"Shift+Alt+4", Qt::Key_4, shiftAlt, colour(14)},
+        {"Shift+Alt+5", Qt::Key_5, shiftAlt, colour(15)},
+        {"Shift+Alt+6", Qt::Key_6, shiftAlt, colour(16)},
+        {"Alt+G", Qt::Key_G, alt, tool(Tool::Eraser)},
+        {"Alt+L", Qt::Key_L, alt, tool(Tool::Line)},
+        {"Alt+P", Qt::Key_P, alt, tool(Tool::Arrow)},
+        {"Alt+R", Qt::Key_R, alt, tool(Tool::Rectangle)},
+        {"Shift+Alt+R", Qt::Key_R, shiftAlt, tool(Tool::FilledRectangle)},
+        {"Alt+E", Qt::Key_E, alt, tool(Tool::Ellipse)},
+        {"Shift+Alt+E", Qt::Key_E, shiftAlt, tool(Tool::FilledEllipse)},
+        {"Alt+D", Qt::Key_D, alt, tool(Tool::DoubleArrow)},
+        {"Alt+T", Qt::Key_T, alt, tool(Tool::Text)},
+        {"Alt+H", Qt::Key_H, alt, tool(Tool::CheckMark)},
+        {"Alt+K", Qt::Key_K, alt, tool(Tool::Cross)},
+        {"Alt+B", Qt::Key_B, alt, tool(Tool::Area)},
+        {"Alt+U", Qt::Key_U, alt, tool(Tool::Magnifier)},
+        {"Alt+S", Qt::Key_S, alt, tool(Tool::Pen)},
+    };
+    for (QWidget* window : {static_cast<QWidget*>(ToolForm), static_cast<QWidget*>(ScreenForm)}) {
+        for (const ShortcutCase& c : cases) {
+            keyOn(window, c.key, c.modifiers);
+            EXPECT_TRUE(c.ran()) << c.name << " on " << window->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(Palette, UndoAndClearShortcutsWorkOnTheSurface)
+{
+    ToolForm->FarbBtnClick(16);
+    const gdi::Bitmap clean = ScreenForm->Zeichenbitmap;
+    ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 10, 10);
+    ScreenForm->Img1MouseMove(ssLeft, 100, 10);
+    ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 100, 10);
+
+    keyOn(ScreenForm, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, clean);
+
+    ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 10, 50);
+    ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 10, 50);
+    keyOn(ToolForm, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->OrigBmp);
+}
+
+TEST_F(Palette, F9AndEscapeOnThePaletteToggleTheDrawingPass)
+{
+    keyOn(ScreenForm, Qt::Key_F9, Qt::NoModifier);
+    EXPECT_EQ(ToolForm->StartFertigStatus, 0);
+    EXPECT_EQ(ToolForm->PopupMenu1->Item(QStringLiteral("StartFertig1"))->text(), "Start");
+    keyOn(ToolForm, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(ToolForm->StartFertigStatus, 1);
+    EXPECT_EQ(ToolForm->PopupMenu1->Item(QStringLiteral("StartFertig1"))->text(), "Fertig");
+    keyOn(ToolForm, Qt::Key_F9, Qt::NoModifier);
+    EXPECT_EQ(ToolForm->StartFertigStatus, 0);
+}
+
+TEST_F(Palette, OpeningTheMenuDuringADragErasesTheRubberBandAndTheReleaseDrawsNothing)
+{
+    ToolForm->WerkzeugBtnClick(Tool::Rectangle);
+    ToolForm->ZeigerAusblenden();
+    const gdi::Bitmap before = ScreenForm->Zeichenbitmap;
+    ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 20, 20);
+    ScreenForm->Img1MouseMove(ssLeft, 120, 90);
+    ASSERT_NE(ScreenForm->Zeichenbitmap, before);
+
+    ToolForm->PopupMenu1->popup(QPoint(10, 10));
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, before);
+    ToolForm->PopupMenu1->close();
+    ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 120, 90);
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, before);
+}
+
+TEST_F(Palette, ARightClickOnTheSurfaceOpensTheSharedMenu)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), ScreenForm->mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(ScreenForm->Img1, &event);
+    EXPECT_TRUE(ToolForm->PopupMenu1->isVisible());
+    ToolForm->PopupMenu1->close();
+}
+
+TEST_F(Palette, ThePointerOverThePaletteTakesTheFeedbackOffThePicture)
+{
+    const gdi::Bitmap clean = ScreenForm->Zeichenbitmap;
+    ScreenForm->Img1MouseMove(0, 100, 100);
+    ASSERT_NE(ScreenForm->Zeichenbitmap, clean);
+    for (QWidget* target : {static_cast<QWidget*>(ToolForm->ToolBar1->Button(QStringLiteral("LinieBtn"))),
+                            static_cast<QWidget*>(ToolForm->StartFertigBtn)}) {
+        ScreenForm->Img1MouseMove(0, 100, 100);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        EXPECT_EQ(ScreenForm->Zeichenbitmap, clean) << target->objectName().toStdString();
+        EXPECT_EQ(ScreenForm->AktX, -1);
+    }
+}
+
+TEST_F(Palette, MenuItemsAndButtonsOfAGroupAgree)
+{
+    ToolForm->WerkzeugBtnClick(Tool::Ellipse);
+    ToolForm->DickeBtnClick(2);
+    ToolForm->FarbBtnClick(14);
+    QStringList checked;
+    for (QToolButton* button : checkedButtonsOf(ToolForm))
+        checked << button->objectName();
+    checked.sort();
+    EXPECT_EQ(checked, (QStringList{"DeckCol4Btn", "Dicke2Btn", "EllipseBtn"}));
+    for (const char* item : {"Ellipse1", "Dicke2", "DeckCol4"})
+        EXPECT_TRUE(ToolForm->PopupMenu1->Item(QString::fromLatin1(item))->isChecked()) << item;
+    EXPECT_FALSE(ToolForm->PopupMenu1->Item(QStringLiteral("Stift1"))->isChecked());
+}
+
+struct StoredCodes {
+    const char* name;
+    int width;
+    int colour;
+    int tool;
+};
+
+class OutOfRangeCodes : public FormFixture, public ::testing::WithParamInterface<StoredCodes> {};
+
+TEST_P(OutOfRangeCodes, SelectNothingAndKeepTheStartValues)
+{
+    const StoredCodes& c = GetParam();
+    StiftdickeMode = c.width;
+    FarbMode = c.colour;
+    ToolForm->Werkzeug = c.tool;
+
+    showPalette();
+
+    EXPECT_TRUE(checkedButtonsOf(ToolForm).isEmpty());
+    EXPECT_EQ(ToolForm->Strichdicke, 0);
+    EXPECT_EQ(ToolForm->Farbe, 0u);
+    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_BLACK);
+    EXPECT_EQ(ToolForm->Werkzeug, c.tool);
+    ToolForm->StartFertigBtnClick();
+    const gdi::Bitmap before = ScreenForm->Zeichenbitmap;
+    ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 30, 30);
+    ScreenForm->Img1MouseMove(ssLeft, 60, 60);
+    ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 60, 60);
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, before) << "pointer events do nothing until a tool is chosen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeCodes,
+                         ::testing::Values(StoredCodes{"zeros", 0, 0, 0}, StoredCodes{"justAbove", 5, 17, 16},
+                                           StoredCodes{"negative", -1, -3, -2}, StoredCodes{"gapInColours", 9, 10, 99}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoredColourFive, SelectsTransparentBlue)
+{
+    FormFixture::resetSettings();
+    FarbMode = 5;
+    FormenErzeugen();
+    ToolForm->show();
+    ToolForm->FormActivate();
+    EXPECT_EQ(FarbMode, 4);
+    EXPECT_EQ(ToolForm->Farbe, 0xFF0000u);
+    EXPECT_TRUE(ToolForm->ToolBar1->Button(QStringLiteral("MarkCol4Btn"))->isChecked());
+    FormenFreigeben();
+    FormFixture::resetSettings();
+}
+
+} // namespace
