@@ -37,7 +37,7 @@ void BM_PointerMove(benchmark::State& state)
     ToolForm->DickeBtnClick(3);
     ToolForm->FarbBtnClick(2);
     ToolForm->WerkzeugBtnClick(c.tool);
-    const TShiftState shift = c.held ? ssLeft : 0;
+    const TShiftState shift = c.held ? TShiftState(ssLeft) : 0u;
     if (c.held)
         ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 400, 300);
     int step = 0;
