@@ -39,8 +39,7 @@ void Coverage::normalise()
 {
     if (m_normalised)
         return;
-    std::sort(m_spans.begin(), m_spans.end(),
-        [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    sortByRow();
     std::size_t out = 0;
     for (const Span& span : m_spans) {
         if (out > 0 && m_spans[out - 1].y == span.y && span.x0 <= m_spans[out - 1].x1)
@@ -50,6 +49,27 @@ void Coverage::normalise()
     }
     m_spans.resize(out);
     m_normalised = true;
+}
+
+void Coverage::sortByRow()
+{
+    // Bucket the spans by row over the rows they touch, then sort each row's few spans by x.
+    auto [lowest, highest] = std::minmax_element(
+        m_spans.begin(), m_spans.end(), [](const Span& a, const Span& b) { return a.y < b.y; });
+    const std::int32_t top = lowest->y;
+    std::vector<std::size_t> start(std::size_t(highest->y - top) + 2, 0);
+    for (const Span& span : m_spans)
+        ++start[std::size_t(span.y - top) + 1];
+    for (std::size_t row = 1; row < start.size(); ++row)
+        start[row] += start[row - 1];
+    std::vector<Span> sorted(m_spans.size());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (const Span& span : m_spans)
+        sorted[next[std::size_t(span.y - top)]++] = span;
+    for (std::size_t row = 0; row + 1 < start.size(); ++row)
+        std::sort(sorted.begin() + std::ptrdiff_t(start[row]), sorted.begin() + std::ptrdiff_t(start[row + 1]),
+            [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+    m_spans = std::move(sorted);
 }
 
 void Coverage::subtract(Coverage& other)

@@ -38,6 +38,7 @@ public:
 
 private:
     void normalise();
+    void sortByRow();
 
     Rect m_clip;
     std::vector<Span> m_spans;

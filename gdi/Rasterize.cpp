@@ -214,6 +214,17 @@ void forAnalyticRows(const Coverage& coverage, const Rect& box, int width, RowFn
         rowFn(y);
 }
 
+void addDotRows(Coverage& coverage, Point centre, const std::vector<RowOffset>& dot)
+{
+    const Rect& clip = coverage.clip();
+    const int64_t reach = int64_t(dot.size()) / 2 + 1;
+    if (int64_t(centre.y) + reach < clip.Top || int64_t(centre.y) - reach >= clip.Bottom
+        || int64_t(centre.x) + reach < clip.Left || int64_t(centre.x) - reach >= clip.Right)
+        return;
+    for (const RowOffset& row : dot)
+        coverage.add(int64_t(centre.y) + row.dy, int64_t(centre.x) + row.x0, int64_t(centre.x) + row.x1);
+}
+
 // Adds the pixels [x0, x1) of row y drawn with a pen of the given width.
 void addRun(Coverage& coverage, int64_t y, int64_t x0, int64_t x1, int width)
 {
@@ -326,13 +337,7 @@ void addThinLine(Coverage& coverage, Point from, Point to)
 
 void addDot(Coverage& coverage, Point centre, int width)
 {
-    const Rect& clip = coverage.clip();
-    const int64_t reach = width / 2 + 1;
-    if (int64_t(centre.y) + reach < clip.Top || int64_t(centre.y) - reach >= clip.Bottom
-        || int64_t(centre.x) + reach < clip.Left || int64_t(centre.x) - reach >= clip.Right)
-        return;
-    for (const RowOffset& row : dotRows(width))
-        coverage.add(int64_t(centre.y) + row.dy, int64_t(centre.x) + row.x0, int64_t(centre.x) + row.x1);
+    addDotRows(coverage, centre, dotRows(width));
 }
 
 void addBand(Coverage& coverage, Point from, Point to, int width)
@@ -387,8 +392,9 @@ void addPath(Coverage& coverage, std::span<const Point> points, int width, bool 
             addThinLine(coverage, points[i], points[(i + 1) % count]);
         return;
     }
+    const std::vector<RowOffset>& dot = dotRows(width);
     for (const Point& p : points)
-        addDot(coverage, p, width);
+        addDotRows(coverage, p, dot);
     for (std::size_t i = 0; i < segments; ++i)
         addBand(coverage, points[i], points[(i + 1) % count], width);
 }
