@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
@@ -36,7 +37,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    void TearDown() override { QLocale::setDefault(savedLocale); }
+    void TearDown() override
+    {
+        QLocale::setDefault(savedLocale);
+    }
 
     void focusField()
     {
@@ -67,7 +71,7 @@ TEST_F(NumEdit, ANewFieldShowsZeroWithOneDecimalInTheLocale)
         QLocale locale;
         const char* expected;
     };
-    const Case cases[] = {{"comma locale", commaLocale, "0,0"}, {"point locale", pointLocale, "0.0"}};
+    const Case cases[] = { { "comma locale", commaLocale, "0,0" }, { "point locale", pointLocale, "0.0" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QLocale::setDefault(c.locale);
@@ -86,12 +90,27 @@ TEST(ZeichenErlaubt, DigitsCommaMinusPointAndControlCharacters)
         bool allowed;
     };
     const Case cases[] = {
-        {"0", u'0', true}, {"9", u'9', true}, {"comma", u',', true}, {"hyphen-minus", u'-', true},
-        {"point", u'.', true}, {"backspace", 0x08, true}, {"tab", 0x09, true}, {"return", 0x0D, true},
-        {"escape", 0x1B, true}, {"Ctrl+C", 0x03, true}, {"Ctrl+V", 0x16, true}, {"unit separator", 0x1F, true},
-        {"blank", u' ', false}, {"plus, below the comma", u'+', false}, {"slash, after the point", u'/', false},
-        {"colon, after the 9", u':', false}, {"letter", u'a', false}, {"exponent letter", u'e', false},
-        {"delete", 0x7F, false}, {"umlaut", u'ä', false}, {"no-break space", 0xA0, false},
+        { "0", u'0', true },
+        { "9", u'9', true },
+        { "comma", u',', true },
+        { "hyphen-minus", u'-', true },
+        { "point", u'.', true },
+        { "backspace", 0x08, true },
+        { "tab", 0x09, true },
+        { "return", 0x0D, true },
+        { "escape", 0x1B, true },
+        { "Ctrl+C", 0x03, true },
+        { "Ctrl+V", 0x16, true },
+        { "unit separator", 0x1F, true },
+        { "blank", u' ', false },
+        { "plus, below the comma", u'+', false },
+        { "slash, after the point", u'/', false },
+        { "colon, after the 9", u':', false },
+        { "letter", u'a', false },
+        { "exponent letter", u'e', false },
+        { "delete", 0x7F, false },
+        { "umlaut", u'ä', false },
+        { "no-break space", 0xA0, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,9 +126,9 @@ TEST_F(NumEdit, TypingEntersOnlyWhatANumberNeeds)
         const char* shown;
     };
     const Case cases[] = {
-        {"digits, comma, point and minus appear", "-1,2.3", "-1,2.3"},
-        {"letters have no effect", "a1b2E", "12"},
-        {"blanks and other signs have no effect", " 1+2%3/", "123"},
+        { "digits, comma, point and minus appear", "-1,2.3", "-1,2.3" },
+        { "letters have no effect", "a1b2E", "12" },
+        { "blanks and other signs have no effect", " 1+2%3/", "123" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +147,9 @@ TEST_F(NumEdit, EditingKeysStillWork)
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(field->text(), QStringLiteral("12"));
     QTest::keyClick(field, Qt::Key_Home);
-    QTest::keyClick(field, Qt::Key_Delete);
+    // X11 gives the Delete key the text DEL.
+    QKeyEvent deleteKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QCoreApplication::sendEvent(field, &deleteKey);
     EXPECT_EQ(field->text(), QStringLiteral("2"));
 
     // Pasting is not filtered: the text is examined when read.
@@ -146,32 +167,33 @@ TEST(TextAlsZahl, CommaOrPointAndNothingElse)
         double value;
     };
     const Case cases[] = {
-        {"comma", "2,5", 2.5},
-        {"point", "2.5", 2.5},
-        {"negative", "-3,0", -3.0},
-        {"plus sign", "+1,5", 1.5},
-        {"leading blanks are skipped", "   4", 4.0},
-        {"no digits before the separator", ",5", 0.5},
-        {"no digits after the separator", "5,", 5.0},
-        {"exponent", "1,5e3", 1500.0},
-        {"exponent with sign, capital E", "25E-1", 2.5},
-        {"integer", "16", 16.0},
-        {"empty", "", 0.0},
-        {"lone minus", "-", 0.0},
-        {"lone separator", ",", 0.0},
-        {"two separators", "1,2,3", 0.0},
-        {"separator and point", "1,2.3", 0.0},
-        {"trailing blank", "4 ", 0.0},
-        {"blank inside", "1 000", 0.0},
-        {"letters", "abc", 0.0},
-        {"unit after the number", "2,5cm", 0.0},
-        {"exponent without digits", "1e", 0.0},
-        {"exponent sign without digits", "1e+", 0.0},
-        {"two signs", "+-1", 0.0},
-        {"hexadecimal", "0x10", 0.0},
-        {"infinity", "inf", 0.0},
-        {"not a number", "nan", 0.0},
-        {"beyond the range of double", "1e999", 0.0},
+        { "comma", "2,5", 2.5 },
+        { "point", "2.5", 2.5 },
+        { "negative", "-3,0", -3.0 },
+        { "plus sign", "+1,5", 1.5 },
+        { "leading blanks are skipped", "   4", 4.0 },
+        { "no digits before the separator", ",5", 0.5 },
+        { "no digits after the separator", "5,", 5.0 },
+        { "exponent", "1,5e3", 1500.0 },
+        { "exponent with sign, capital E", "25E-1", 2.5 },
+        { "integer", "16", 16.0 },
+        { "empty", "", 0.0 },
+        { "lone minus", "-", 0.0 },
+        { "lone separator", ",", 0.0 },
+        { "two separators", "1,2,3", 0.0 },
+        { "separator and point", "1,2.3", 0.0 },
+        { "trailing blank", "4 ", 0.0 },
+        { "blank inside", "1 000", 0.0 },
+        { "letters", "abc", 0.0 },
+        { "unit after the number", "2,5cm", 0.0 },
+        { "exponent without digits", "1e", 0.0 },
+        { "exponent sign without digits", "1e+", 0.0 },
+        { "two signs", "+-1", 0.0 },
+        { "sign after blanks and sign", "- 1", 0.0 },
+        { "hexadecimal", "0x10", 0.0 },
+        { "infinity", "inf", 0.0 },
+        { "not a number", "nan", 0.0 },
+        { "beyond the range of double", "1e999", 0.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,11 +211,11 @@ TEST_F(NumEdit, WertSetzenShowsNkstDecimalsWithTheLocaleSeparator)
         const char* shown;
     };
     const Case cases[] = {
-        {"negative, comma", commaLocale, -3.0, 1, "-3,0"},
-        {"rounded to one decimal", commaLocale, 2.54, 1, "2,5"},
-        {"no decimals: no separator", commaLocale, 7.4, 0, "7"},
-        {"two decimals, point", pointLocale, 2.5, 2, "2.50"},
-        {"no grouping of thousands", commaLocale, 1234567.5, 1, "1234567,5"},
+        { "negative, comma", commaLocale, -3.0, 1, "-3,0" },
+        { "rounded to one decimal", commaLocale, 2.54, 1, "2,5" },
+        { "no decimals: no separator", commaLocale, 7.4, 0, "7" },
+        { "two decimals, point", pointLocale, 2.5, 2, "2.50" },
+        { "no grouping of thousands", commaLocale, 1234567.5, 1, "1234567,5" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,9 +234,14 @@ TEST_F(NumEdit, WertLesenReadsWhatWertSetzenShowsInEitherLocale)
         double read;
     };
     const Case cases[] = {
-        {-3.0, 1, -3.0}, {2.54, 1, 2.5}, {16.0, 1, 16.0}, {0.05, 2, 0.05}, {7.4, 0, 7.0}, {1e6, 3, 1e6},
+        { -3.0, 1, -3.0 },
+        { 2.54, 1, 2.5 },
+        { 16.0, 1, 16.0 },
+        { 0.05, 2, 0.05 },
+        { 7.4, 0, 7.0 },
+        { 1e6, 3, 1e6 },
     };
-    for (const QLocale& locale : {commaLocale, pointLocale}) {
+    for (const QLocale& locale : { commaLocale, pointLocale }) {
         QLocale::setDefault(locale);
         for (const Case& c : cases) {
             SCOPED_TRACE(locale.name().toStdString() + ": " + std::to_string(c.value));
@@ -234,19 +261,19 @@ TEST_F(NumEdit, LeavingTheFieldRewritesItsText)
         const char* shown;
     };
     const Case cases[] = {
-        {"point typed under a comma locale", commaLocale, "2.54", "2,5"},
-        {"integer gains its decimal", commaLocale, "16", "16,0"},
-        {"two separators: zero", commaLocale, "1,2,3", "0,0"},
-        {"lone minus: zero", commaLocale, "-", "0,0"},
-        {"empty: zero", commaLocale, "", "0,0"},
-        {"comma typed under a point locale", pointLocale, "2,54", "2.5"},
+        { "point typed under a comma locale", commaLocale, "2.54", "2,5" },
+        { "integer gains its decimal", commaLocale, "16", "16,0" },
+        { "two separators: zero", commaLocale, "1,2,3", "0,0" },
+        { "lone minus: zero", commaLocale, "-", "0,0" },
+        { "empty: zero", commaLocale, "", "0,0" },
+        { "comma typed under a point locale", pointLocale, "2,54", "2.5" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QLocale::setDefault(c.locale);
         QString textAtExit;
-        const auto connection = QObject::connect(
-            field, &QLineEdit::editingFinished, [&] { textAtExit = field->text(); });
+        const auto connection
+            = QObject::connect(field, &QLineEdit::editingFinished, [&] { textAtExit = field->text(); });
         typeAndLeave(QString(c.typed));
         QObject::disconnect(connection);
         EXPECT_EQ(field->text(), QString(c.shown));
@@ -262,11 +289,11 @@ TEST_F(NumEdit, OnlyAFocusLossWithinTheWindowRewrites)
         const char* shown;
     };
     const Case cases[] = {
-        {"tab", Qt::TabFocusReason, "2,5"},
-        {"mouse", Qt::MouseFocusReason, "2,5"},
-        {"shortcut", Qt::ShortcutFocusReason, "2,5"},
-        {"context menu", Qt::PopupFocusReason, "2.54"},
-        {"another window", Qt::ActiveWindowFocusReason, "2.54"},
+        { "tab", Qt::TabFocusReason, "2,5" },
+        { "mouse", Qt::MouseFocusReason, "2,5" },
+        { "shortcut", Qt::ShortcutFocusReason, "2,5" },
+        { "context menu", Qt::PopupFocusReason, "2.54" },
+        { "another window", Qt::ActiveWindowFocusReason, "2.54" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +306,7 @@ TEST_F(NumEdit, OnlyAFocusLossWithinTheWindowRewrites)
 
 TEST_F(NumEdit, TheChangeEventFiresOnceForEachWertSetzenThatChangesTheText)
 {
-    for (const bool focused : {false, true}) {
+    for (const bool focused : { false, true }) {
         SCOPED_TRACE(focused ? "focused" : "not focused");
         if (focused)
             focusField();

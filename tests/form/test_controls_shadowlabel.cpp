@@ -47,7 +47,7 @@ protected:
             if (ink && start < 0)
                 start = y;
             if (!ink && start >= 0) {
-                bands.push_back({start, y});
+                bands.push_back({ start, y });
                 start = -1;
             }
         }
@@ -78,7 +78,8 @@ TEST_F(ShadowLabel, AVerticalBarBreaksTheLine)
     ASSERT_EQ(two.size(), 2u) << "two bars: the middle line is empty";
     const int lineStep = one[1].first - one[0].first;
     EXPECT_GT(lineStep, 0);
-    EXPECT_EQ(two[1].first - two[0].first, 2 * lineStep) << "two bars: the second text line is the third line";
+    EXPECT_EQ(two[1].first - two[0].first, 2 * lineStep)
+        << "two bars: the second text line is the third line";
 }
 
 TEST_F(ShadowLabel, TheShadowLiesShadowPixelsRightAndDownAndOnlyForPositiveValues)
@@ -88,14 +89,14 @@ TEST_F(ShadowLabel, TheShadowLiesShadowPixelsRightAndDownAndOnlyForPositiveValue
     ASSERT_FALSE(text.empty());
     label.setShadowColor(QColor(red));
 
-    for (const int shadow : {2, 1, 0, -1, -3}) {
+    for (const int shadow : { 2, 1, 0, -1, -3 }) {
         SCOPED_TRACE("Shadow " + std::to_string(shadow));
         label.setShadow(shadow);
-        const PixelSet shadowPixels = shadow > 0 ? shifted(text, shadow, shadow) : PixelSet{};
+        const PixelSet shadowPixels = shadow > 0 ? shifted(text, shadow, shadow) : PixelSet {};
         const std::string mismatch = firstMismatch(renderOver(label), [&](int x, int y) {
-            if (text.count({x, y}))
+            if (text.count({ x, y }))
                 return black;
-            return shadowPixels.count({x, y}) ? red : white;
+            return shadowPixels.count({ x, y }) ? red : white;
         });
         EXPECT_EQ(mismatch, "");
     }
@@ -128,20 +129,21 @@ TEST(TextEinpassen, ShrinksTheFontToSevenPointsThenDropsWords)
         int expectedPoints; // 0: smaller than the start, the largest that fits
     };
     const Case cases[] = {
-        {"a text that fits comes back unchanged", "Aaa Bbb", 12, textSize("Aaa Bbb", 12), "Aaa Bbb", 12},
-        {"slightly too wide: smaller font, whole text", "Aaa Bbb Ccc", 12,
-            QSize(textSize("Aaa Bbb Ccc", 10).width(), tall), "Aaa Bbb Ccc", 0},
-        {"too high: smaller font, whole text", "Aaa|Bbb", 12, QSize(200, textSize("Aaa\nBbb", 9).height()),
-            "Aaa\nBbb", 0},
-        {"too wide at 7 points: trailing words dropped, \" ...\" appended", "Aaa Bbb Ccc Ddd", 12,
-            QSize(textSize("Aaa Bbb ...", 7).width(), tall), "Aaa Bbb ...", 7},
-        {"no word left: \"...\" alone", "Aaaaaaaa Bbbbbbbb", 12, QSize(textSize("...", 7).width(), tall), "...", 7},
-        {"one long word: \"...\" alone", "Abcdefghijklmnop", 12, QSize(textSize("Abcdefgh", 7).width(), tall), "...",
-            7},
-        {"trailing blanks are trimmed before the last word goes", "Aaa Bbb      ", 12,
-            QSize(textSize("Aaa Bbb ...", 7).width(), tall), "Aaa ...", 7},
-        {"a font below 7 points keeps its size", "Aaa Bbb Ccc Ddd", 6,
-            QSize(textSize("Aaa Bbb ...", 6).width(), tall), "Aaa Bbb ...", 6},
+        { "a text that fits comes back unchanged", "Aaa Bbb", 12, textSize("Aaa Bbb", 12), "Aaa Bbb", 12 },
+        { "slightly too wide: smaller font, whole text", "Aaa Bbb Ccc", 12,
+            QSize(textSize("Aaa Bbb Ccc", 10).width(), tall), "Aaa Bbb Ccc", 0 },
+        { "too high: smaller font, whole text", "Aaa|Bbb", 12, QSize(200, textSize("Aaa\nBbb", 9).height()),
+            "Aaa\nBbb", 0 },
+        { "too wide at 7 points: trailing words dropped, \" ...\" appended", "Aaa Bbb Ccc Ddd", 12,
+            QSize(textSize("Aaa Bbb ...", 7).width(), tall), "Aaa Bbb ...", 7 },
+        { "no word left: \"...\" alone", "Aaaaaaaa Bbbbbbbb", 12, QSize(textSize("...", 7).width(), tall),
+            "...", 7 },
+        { "one long word: \"...\" alone", "Abcdefghijklmnop", 12,
+            QSize(textSize("Abcdefgh", 7).width(), tall), "...", 7 },
+        { "trailing blanks are trimmed before the last word goes", "Aaa Bbb      ", 12,
+            QSize(textSize("Aaa Bbb ...", 7).width(), tall), "Aaa ...", 7 },
+        { "a font below 7 points keeps its size", "Aaa Bbb Ccc Ddd", 6,
+            QSize(textSize("Aaa Bbb ...", 6).width(), tall), "Aaa Bbb ...", 6 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,11 +221,11 @@ TEST_F(ShadowLabel, TheLayoutMovesTheTextDownUnlessItIsHigherThanTheLabel)
         int down;
     };
     const Case cases[] = {
-        {"bottom: moved by the room left", textHeight + 31, Qt::AlignBottom, 31},
-        {"centre: moved by half the room, truncated", textHeight + 31, Qt::AlignVCenter, 15},
-        {"top: in place", textHeight + 31, Qt::AlignTop, 0},
-        {"bottom, text higher than the label: at the top", textHeight - 10, Qt::AlignBottom, 0},
-        {"centre, text higher than the label: at the top", textHeight - 10, Qt::AlignVCenter, 0},
+        { "bottom: moved by the room left", textHeight + 31, Qt::AlignBottom, 31 },
+        { "centre: moved by half the room, truncated", textHeight + 31, Qt::AlignVCenter, 15 },
+        { "top: in place", textHeight + 31, Qt::AlignTop, 0 },
+        { "bottom, text higher than the label: at the top", textHeight - 10, Qt::AlignBottom, 0 },
+        { "centre, text higher than the label: at the top", textHeight - 10, Qt::AlignVCenter, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +238,7 @@ TEST_F(ShadowLabel, TheLayoutMovesTheTextDownUnlessItIsHigherThanTheLabel)
         PixelSet expected;
         for (const auto& [x, y] : shifted(atTop, 0, c.down)) {
             if (y < c.height)
-                expected.insert({x, y});
+                expected.insert({ x, y });
         }
         EXPECT_FALSE(placed.empty());
         EXPECT_EQ(placed, expected);
@@ -255,10 +257,10 @@ TEST_F(ShadowLabel, AnOpaqueLabelFillsItsColourATransparentOneLeavesTheBackgroun
         QRgb expected;
     };
     const Case cases[] = {
-        {"opaque, own colour", false, QColor(0, 200, 0), qRgb(0, 200, 0)},
-        {"opaque, no colour: the palette's window colour", false, QColor(),
-            label.palette().color(QPalette::Active, QPalette::Window).rgb()},
-        {"transparent", true, QColor(0, 200, 0), background},
+        { "opaque, own colour", false, QColor(0, 200, 0), qRgb(0, 200, 0) },
+        { "opaque, no colour: the palette's window colour", false, QColor(),
+            label.palette().color(QPalette::Active, QPalette::Window).rgb() },
+        { "transparent", true, QColor(0, 200, 0), background },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +284,8 @@ TEST_F(ShadowLabel, AnAmpersandUnderlinesTheNextLetterAndIsNotShown)
     }
     const QFontMetrics metrics(label.font());
     ASSERT_FALSE(extra.empty()) << "the A is underlined";
-    EXPECT_GE(boundingBox(extra).top(), metrics.ascent() - 1) << "the underline lies at the baseline or below";
+    EXPECT_GE(boundingBox(extra).top(), metrics.ascent() - 1)
+        << "the underline lies at the baseline or below";
     EXPECT_LE(boundingBox(extra).left() + boundingBox(extra).width(), metrics.horizontalAdvance('A') + 1)
         << "under the A only";
     for (const auto& pixel : plain)

@@ -41,7 +41,7 @@ inline PixelSet pixelsOf(const QImage& image, QRgb colour)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (image.pixel(x, y) == colour)
-                result.insert({x, y});
+                result.insert({ x, y });
         }
     }
     return result;
@@ -51,7 +51,7 @@ inline PixelSet shifted(const PixelSet& pixels, int dx, int dy)
 {
     PixelSet result;
     for (const auto& [x, y] : pixels)
-        result.insert({x + dx, y + dy});
+        result.insert({ x + dx, y + dy });
     return result;
 }
 
