@@ -112,6 +112,13 @@ class Picture:
         i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
 
+    def cropped(self, rect):
+        """The part of the picture inside `rect`, clipped to the picture."""
+        rect = rect.clipped(self.rect)
+        rows = (self.data[((rect.y + y) * self.width + rect.x) * 3:
+                          ((rect.y + y) * self.width + rect.right) * 3] for y in range(rect.h))
+        return Picture(rect.w, rect.h, b"".join(rows))
+
     def to_ppm(self):
         return b"P6\n%d %d\n255\n" % (self.width, self.height) + self.data
 
@@ -594,6 +601,19 @@ class Session:
         wait_until(lambda: self.window_geometry(wid).client[:2] == (x, y), 5,
                    lambda: f"window {wid} is at {self.window_geometry(wid).client}, "
                            f"not at {(x, y)}")
+
+    def top_windows(self):
+        """Ids of the root window's visible children: the window manager's frames around
+        the windows it manages, and the windows it leaves alone, such as menus."""
+        out = self.x("xdotool", "search", "--maxdepth", "1", "--onlyvisible", "--name", "",
+                     check=False)
+        return {int(line) for line in out.split()}
+
+    def wait_new_windows(self, before, timeout=10):
+        """Waits until visible top-level windows appear that are not among `before` (a set
+        from `top_windows`) and returns their ids."""
+        return wait_until(lambda: self.top_windows() - before, timeout,
+                          "no new top-level window appeared")
 
     # --- input
 
