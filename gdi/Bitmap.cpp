@@ -66,8 +66,12 @@ void Bitmap::fill(Color color)
 Bitmap Bitmap::fromImage(const QImage& image)
 {
     Bitmap bitmap;
-    if (!image.isNull())
-        bitmap.m_image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return bitmap;
+    bitmap.m_image = image.convertToFormat(QImage::Format_RGB32);
+    // A bitmap is plain device pixels: a screen grab's pixel ratio must not
+    // scale the text drawn on it.
+    bitmap.m_image.setDevicePixelRatio(1.0);
     return bitmap;
 }
 

@@ -145,6 +145,17 @@ TEST(Bitmap, FromImageConvertsAnyFormat)
     EXPECT_TRUE(Bitmap::fromImage(QImage()).isEmpty());
 }
 
+TEST(Bitmap, FromImageDropsAScreensPixelRatio)
+{
+    QImage grab(8, 4, QImage::Format_RGB32);
+    grab.fill(Qt::white);
+    grab.setDevicePixelRatio(2.0);
+    const Bitmap bitmap = Bitmap::fromImage(grab);
+    EXPECT_EQ(bitmap.image().devicePixelRatio(), 1.0);
+    EXPECT_EQ(bitmap.width(), 8);
+    EXPECT_EQ(bitmap.pixel(7, 3), 0xFFFFFFu);
+}
+
 // Copy-on-write: a copy shares the pixel memory, and a write on either side
 // leaves the other as it was.
 
