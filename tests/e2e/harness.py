@@ -531,31 +531,53 @@ class Session:
         make_test_picture(path, self.width, self.height)
         self.set_desktop(path)
 
-    def set_desktop(self, picture_path):
-        """Makes the picture the root window's background and checks that it shows exactly."""
+    def set_desktop(self, picture_path, exclude=None):
+        """Makes the picture the root window's background and checks that it shows exactly
+        everywhere outside `exclude` (a Rect or a list of them: windows in front of it)."""
         self.desktop = Picture.load(picture_path)
         if (self.desktop.width, self.desktop.height) != (self.width, self.height):
             fail(f"desktop picture is {self.desktop.width}x{self.desktop.height}, "
                  f"the screen {self.width}x{self.height}")
         # display exits with 1 even when it has set the background; the screenshot decides.
         self.x("display", "-window", "root", picture_path, timeout=60, check=False)
-        wait_until(lambda: count_differences(self.desktop, self.screenshot()) == 0, 10,
-                   "the root window does not show the desktop picture")
+        self.wait_desktop_shown(exclude or [], "the root window with the new desktop picture",
+                                timeout=10)
+
+    def wait_screen(self, check, what, timeout=5, expected=None):
+        """Waits until `check(screenshot)` returns None instead of a text that says what is
+        wrong, and returns that screenshot. At the timeout it fails with the last text and
+        the screenshot; given the expected picture, also with it and a difference mask."""
+        problem = None
+
+        def settled():
+            nonlocal problem
+            problem = check(self.screenshot())
+            return problem is None
+
+        try:
+            wait_until(settled, timeout)
+        except TestFailure:
+            shot = self.last_screenshot
+            pictures = {"screen": shot}
+            if expected is not None:
+                pictures.update(expected=expected, differences=difference_mask(expected, shot))
+            fail(f"{what}: {problem}", **pictures)
+        return self.last_screenshot
+
+    def wait_screen_equal(self, expected, exclude, what, timeout=5):
+        """Waits until the screen shows exactly `expected` everywhere outside `exclude` (a
+        Rect or a list of them) and returns the screenshot."""
+        def check(shot):
+            if count_differences(expected, shot, exclude=exclude) == 0:
+                return None
+            return f"outside {exclude} {describe_differences(expected, shot, exclude=exclude)}"
+
+        return self.wait_screen(check, what, timeout, expected)
 
     def wait_desktop_shown(self, exclude, what, timeout=5):
         """Waits until the screen shows the desktop picture everywhere outside `exclude`
         (a Rect or a list of them); fails with the screenshot and a difference mask."""
-        def shown():
-            return count_differences(self.desktop, self.screenshot(), exclude=exclude) == 0
-
-        try:
-            wait_until(shown, timeout)
-        except TestFailure:
-            shot = self.last_screenshot
-            fail(f"{what}: outside {exclude} "
-                 f"{describe_differences(self.desktop, shot, exclude=exclude)}",
-                 screen=shot, desktop=self.desktop,
-                 differences=difference_mask(self.desktop, shot))
+        return self.wait_screen_equal(self.desktop, exclude, what, timeout)
 
     # --- windows
 
@@ -616,6 +638,17 @@ class Session:
                           "no new top-level window appeared")
 
     # --- input
+
+    def pointer(self):
+        """The pointer's position on the screen."""
+        out = self.x("xdotool", "getmouselocation")
+        return tuple(int(re.search(rf"\b{axis}:(-?\d+)", out).group(1)) for axis in "xy")
+
+    def move_pointer(self, x, y):
+        # Not --sync: it waits for the pointer to move, for seconds when it is there already.
+        self.x("xdotool", "mousemove", str(x), str(y))
+        wait_until(lambda: self.pointer() == (x, y), 5,
+                   lambda: f"the pointer is at {self.pointer()}, not at {(x, y)}")
 
     def click(self, x, y, button=1):
         self.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
