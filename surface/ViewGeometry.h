@@ -1,0 +1,115 @@
+#pragma once
+
+#include "gdi/Bitmap.h"
+
+#include <QString>
+
+#include <array>
+
+// The number rules of the area selection, the zoom view and the magnifier:
+// plain numbers in, numbers and captions out, so that they can be checked
+// without a surface. The surface calls these and applies the results to its
+// controls.
+
+// Shifts the rectangle (left, top, right, bottom) into the bounds (minX, minY)
+// to (maxX, maxY) without changing its size where it fits: first past the
+// minimum edges, then back from the maximum edges. A rectangle larger than
+// the bounds ends at the minimum edge and is cut at the maximum edge.
+void RechteckEinpassen(int& left, int& top, int& right, int& bottom, int minX, int minY, int maxX, int maxY);
+void RechteckEinpassen(
+    float& left, float& top, float& right, float& bottom, float minX, float minY, float maxX, float maxY);
+
+// True when left <= x <= right and top <= y <= bottom: all four edges count,
+// unlike the half-open rectangles of the raster layer.
+bool PunktImRechteck(int x, int y, int left, int top, int right, int bottom);
+
+// Whether an area is selected: Left >= 0, Top >= 0, Right >= 2, Bottom >= 0.
+// An area that covers only the column x = 0 counts as none.
+bool BereichGueltig(const gdi::Rect& bereich);
+
+// The area between the anchor (startX, startY) and the pointer (aktX, aktY),
+// both pixels inside it. None, (-1, -1, -1, -1), unless the anchor is set
+// (both coordinates >= 0) and the two points differ, so a click removes the
+// area.
+gdi::Rect BereichAusPunkten(int startX, int startY, int aktX, int aktY);
+
+// Caption of the committed area's info panel: a blank, the first corner, the
+// last pixel inside, then width and height, e.g.
+// " (100,200) - (299,349)  B:200 H:150". Callers pass a valid area.
+QString BereichInfoText(const gdi::Rect& bereich);
+
+// The area tool's read-out: empty without a pointer point, the pointer point
+// "(640,512)" without an anchor, and during a drag the two corners in
+// ascending order with the size, as BereichInfoText but without its leading
+// blank.
+QString KoordinatenText(int aktX, int aktY, int startX, int startY);
+
+// The read-out panel's left edge after the pointer (aktX, aktY) has moved:
+// when the point lies on the panel, its far edges taken inclusively, a panel
+// at left -1 jumps to the top-right corner (viewWidth - panelWidth + 1, its
+// right border just beyond the view) and any other jumps back to -1;
+// otherwise the left edge stays. The top edge never changes. An unset point
+// (-1, -1) lies on a panel at (-1, -1); callers decide whether to dodge it.
+int PanelAusweichen(
+    int aktX, int aktY, int panelLeft, int panelTop, int panelWidth, int panelHeight, int viewWidth);
+
+// The zoom steps, indexed 1 to 8 by `ZoomStufe`; entry 0 only pads the index.
+inline constexpr std::array<int, 9> Zoomfaktoren { 0, 1, 2, 3, 4, 5, 6, 8, 10 };
+
+// Where the zoomed bitmap's top-left corner lies in the view, in view pixels.
+struct ZoomOffsets {
+    float horz;
+    float vert;
+};
+
+// The offsets clamped so that the picture, enlarged by faktor, covers the
+// whole view: each lies in [view size - bitmap size * faktor, 0], and when
+// the bitmap is too small to cover the view the lower bound wins.
+ZoomOffsets ZoomOffsetsEinpassen(
+    float offH, float offV, float faktor, int viewWidth, int viewHeight, int bitmapWidth, int bitmapHeight);
+
+// The offsets, before clamping, that keep the picture point under the view
+// point (x, y) in place when the scale changes from alterFaktor to
+// neuerFaktor. The picture point is held as a 32-bit float, as the zoom
+// view's own offsets are.
+ZoomOffsets ZoomUmPunkt(float x, float y, float offH, float offV, float alterFaktor, float neuerFaktor);
+
+// The offsets on entering the zoom view at faktor with the picture point
+// under (x, y) kept in place: (1 - faktor) * x and (1 - faktor) * y.
+ZoomOffsets ZoomInitOffsets(float x, float y, float faktor);
+
+// The picture pixel under the view point (x, y), rounded towards minus
+// infinity, so points left of or above the picture give negative pixels.
+gdi::Point BildpunktUnter(int x, int y, float offH, float offV, float faktor);
+
+// The zoom factor in per cent, e.g. "200%" or "1000%".
+QString ZoomProzentText(float faktor);
+
+// The colour 0x00BBGGRR as "#" and red, green, blue in two upper-case
+// hexadecimal digits each: pure red is "#FF0000". The top byte is ignored.
+QString FarbText(gdi::Color farbe);
+
+struct Lupengroesse {
+    int w;
+    int h;
+};
+
+// The magnifier's size for a stroke width: 320 x 240 at width 13, scaled
+// with the width, rounded half to even, height three quarters of the width.
+Lupengroesse LupenGroesse(int strichdicke);
+
+// Where the magnifier draws: the picture area it enlarges (half-open), the
+// layer's position in view pixels, and the centre of its cross in layer
+// bitmap pixels.
+struct LupenRechtecke {
+    gdi::Rect bildbereich;
+    float left, top, right, bottom;
+    int kreuzX, kreuzY;
+};
+
+// The magnifier around the pointer (aktX, aktY) at stroke width strichdicke
+// and factor 2 or 4 over a view of viewWidth x viewHeight. Near the edges the
+// picture area is the nearest one lying fully on the picture, and the layer
+// stays on the view except for its outermost pixel row or column. Callers
+// pass a set pointer point.
+LupenRechtecke LupenGeometrie(int aktX, int aktY, int strichdicke, int faktor, int viewWidth, int viewHeight);
