@@ -8,7 +8,9 @@
 #include "settings/Einstellungswerte.h"
 #include "surface/PictureView.h"
 #include "surface/ScreenForm.h"
+#include "surface/ViewGeometry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -25,10 +27,13 @@ void TToolForm::BefehlAusfuehren(const Befehlseintrag& eintrag)
         FarbBtnClick(eintrag.wert);
         break;
     case Befehl::Werkzeug:
-        if (eintrag.wert == Tool::Area)
-            BereichBtnClick();
-        else
-            WerkzeugBtnClick(eintrag.wert);
+        WerkzeugWaehlen(eintrag.wert);
+        break;
+    case Befehl::Hineinzoomen:
+        ZoomInBtnClick();
+        break;
+    case Befehl::Herauszoomen:
+        ZoomOutBtnClick();
         break;
     case Befehl::Rueckgaengig:
         RueckgaengigBtnClick();
@@ -88,6 +93,24 @@ void TToolForm::WerkzeugBtnClick(int werkzeug)
     WerkzeugAnwenden();
 }
 
+void TToolForm::WerkzeugWaehlen(int werkzeug)
+{
+    switch (werkzeug) {
+    case Tool::Area:
+        BereichBtnClick();
+        break;
+    case Tool::Magnifier:
+        LupeBtnClick();
+        break;
+    case Tool::ZoomView:
+        ZoomInBtnClick();
+        break;
+    default:
+        WerkzeugBtnClick(werkzeug);
+        break;
+    }
+}
+
 void TToolForm::BereichBtnClick()
 {
     WerkzeugBtnClick(Tool::Area);
@@ -108,6 +131,7 @@ void TToolForm::TextFarbeNachfuehren()
 
 void TToolForm::WerkzeugAnwenden()
 {
+    ScreenForm->BereichAnzeigen();
     ScreenForm->MauszeigerAnpassen();
     ScreenForm->Img2->setVisible(Werkzeug == Tool::Magnifier || Werkzeug == Tool::ZoomView);
     ScreenForm->TextSchriftAnpassen();
@@ -121,10 +145,13 @@ void TToolForm::AuswahlAnwenden()
     DickeBtnClick(StiftdickeMode);
     // A stored 5 is the last transparent colour.
     FarbBtnClick(FarbMode == 5 ? 4 : FarbMode);
-    if (Werkzeug == Tool::Area)
-        BereichBtnClick();
-    else if (Werkzeug >= Tool::Pen && Werkzeug <= Tool::Magnifier)
-        WerkzeugBtnClick(Werkzeug);
+    if (Werkzeug == Tool::ZoomView) {
+        // The zoom view comes back afresh, returning to the pen.
+        Werkzeug = Tool::Pen;
+        ZoomInBtnClick();
+    } else if (Werkzeug >= Tool::Pen && Werkzeug <= Tool::Magnifier) {
+        WerkzeugWaehlen(Werkzeug);
+    }
 }
 
 void TToolForm::ZeigerAusblenden()
@@ -135,6 +162,7 @@ void TToolForm::ZeigerAusblenden()
     }
     ScreenForm->FadenkreuzInfoPan->setVisible(Werkzeug == Tool::Area);
     ScreenForm->ZoomInfoPan->setVisible(Werkzeug == Tool::ZoomView);
+    ScreenForm->BereichInfoPan->setVisible(Werkzeug == Tool::Area && BereichGueltig(Bereich));
     ScreenForm->WerkzeugAktion(0, -1, -1);
 }
 
@@ -154,6 +182,7 @@ void TToolForm::RueckgaengigBtnClick()
     ScreenForm->RueckmeldungAbnehmen();
     Strichdicke = strichdicke;
     AuswahlAnwenden();
+    ScreenForm->BereichAnzeigen();
     ZeigerAusblenden();
 }
 
@@ -161,4 +190,10 @@ void TToolForm::ClearBtnClick()
 {
     ScreenForm->AktX = ScreenForm->AktY = ScreenForm->StartX = ScreenForm->StartY = -1;
     ScreenForm->ZeichenbitmapSetzen(OrigBmp);
+    if (Werkzeug == Tool::ZoomView) {
+        ZoomStufe = 1;
+        ZoomSetzen(0, 0, float(Zoomfaktoren[1]));
+    } else if (Werkzeug == Tool::Magnifier) {
+        LupeBtnClick();
+    }
 }

@@ -20,6 +20,20 @@ TShiftState tastenzustand(const QKeyEvent& taste, bool linksGedrueckt)
     return shiftStateOf(modifiers, linksGedrueckt ? Qt::LeftButton : Qt::NoButton);
 }
 
+// The zoom keys work with Ctrl alone: the plus key of the keypad zooms in,
+// either minus key zooms out.
+void zoomTasten(const QKeyEvent& taste)
+{
+    const Qt::KeyboardModifiers modifiers = taste.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::ControlModifier)
+        return;
+    const bool ziffernblock = taste.modifiers() & Qt::KeypadModifier;
+    if (taste.key() == Qt::Key_Plus && ziffernblock)
+        ToolForm->ZoomInBtnClick();
+    else if (taste.key() == Qt::Key_Minus)
+        ToolForm->ZoomOutBtnClick();
+}
+
 } // namespace
 
 bool TToolForm::FormKeyDown(const QKeyEvent& taste)
@@ -27,6 +41,7 @@ bool TToolForm::FormKeyDown(const QKeyEvent& taste)
     const TShiftState shift = tastenzustand(taste, ScreenForm->LinksGedrueckt);
     if ((shift & ssShift) && Werkzeug == Tool::ZoomView)
         ScreenForm->WerkzeugAktion(shift, ScreenForm->AktX, ScreenForm->AktY);
+    zoomTasten(taste);
     if (taste.key() == Qt::Key_F && Werkzeug == Tool::ZoomView)
         ScreenForm->FTasteGedrueckt = true;
     // Esc presses the Start/Fertig button, the palette's cancel button.
@@ -51,6 +66,7 @@ bool TScreenForm::FormKeyDown(const QKeyEvent& taste)
     const TShiftState shift = tastenzustand(taste, LinksGedrueckt);
     if (shift & ssShift)
         WerkzeugAktion(shift, AktX, AktY);
+    zoomTasten(taste);
     if (taste.key() == Qt::Key_F && ToolForm->Werkzeug == Tool::ZoomView)
         FTasteGedrueckt = true;
     return false;

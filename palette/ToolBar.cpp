@@ -53,6 +53,7 @@ ToolBar::ToolBar(QWidget* parent)
     setObjectName(QStringLiteral("ToolBar1"));
     // Exactly one button of each selection group is down.
     QButtonGroup* groups[] = {new QButtonGroup(this), new QButtonGroup(this), new QButtonGroup(this)};
+    m_werkzeuge = groups[2];
     auto groupOf = [&groups](Befehl befehl) -> QButtonGroup* {
         switch (befehl) {
         case Befehl::Dicke:
@@ -101,4 +102,12 @@ ToolBar::ToolBar(QWidget* parent)
 QToolButton* ToolBar::Button(const QString& name) const
 {
     return findChild<QToolButton*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void ToolBar::WerkzeugeFreigeben()
+{
+    m_werkzeuge->setExclusive(false);
+    for (QAbstractButton* button : m_werkzeuge->buttons())
+        button->setChecked(false);
+    m_werkzeuge->setExclusive(true);
 }

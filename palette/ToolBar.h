@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QToolButton;
 struct Befehlseintrag;
 
@@ -18,7 +19,13 @@ public:
     // The button of that name ("InfoBtn", "Dicke1Btn", ...); null when there is none.
     QToolButton* Button(const QString& name) const;
 
+    // Releases every button of the tool group, so that none is down.
+    void WerkzeugeFreigeben();
+
 signals:
     // A button was clicked; the palette runs the entry's command.
     void befehl(const Befehlseintrag& eintrag);
+
+private:
+    QButtonGroup* m_werkzeuge = nullptr;
 };

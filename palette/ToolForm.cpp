@@ -128,6 +128,7 @@ void TToolForm::FormActivate()
     // be put on the screen's corner.
     ObenRechtsPlatzieren();
     AuswahlAnwenden();
+    ScreenForm->BereichAnzeigen();
     if (AutoOpen)
         Timer1->start();
     ErsteAktivierung = false;

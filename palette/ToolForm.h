@@ -74,7 +74,16 @@ public:
     void DickeBtnClick(int stiftdickeMode);
     void FarbBtnClick(int farbMode);
     void WerkzeugBtnClick(int werkzeug);
+    // Runs the command of a tool code, the area, magnifier and zoom view with their own.
+    void WerkzeugWaehlen(int werkzeug);
     void BereichBtnClick();
+    void LupeBtnClick();
+    // The zoom view: enter at factor 2 keeping the picture point under (x, y)
+    // in place, change the factor around a point, and the two step commands.
+    void ZoomInit(float x, float y);
+    void ZoomSetzen(float x, float y, float faktor);
+    void ZoomInBtnClick();
+    void ZoomOutBtnClick();
     void TextFarbeNachfuehren();
     void WerkzeugAnwenden();
     // Re-applies width code, colour code and tool through their commands.

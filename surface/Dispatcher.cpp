@@ -1,5 +1,6 @@
 // The one pointer dispatcher of the surface and the mouse handlers that feed it.
 #include "app/Forms.h"
+#include "app/Zeiger.h"
 #include "palette/DrawingTables.h"
 #include "palette/ToolForm.h"
 #include "settings/Einstellungswerte.h"
@@ -8,7 +9,11 @@
 #include "surface/ShapeGeometry.h"
 #include "surface/Stamps.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QLabel>
 
 namespace {
 
@@ -139,8 +144,29 @@ void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
             TextfeldPlatzieren();
             StartX = StartY = AktX = AktY = -1;
         }
+    } else if (werkzeug == Tool::Area) {
+        if ((shift & ssShift) && ankerGesetzt) {
+            const gdi::Point p = constrainSquare({StartX, StartY}, {AktX, AktY});
+            AktX = p.x;
+            AktY = p.y;
+        }
+        if (links && !ankerGesetzt) {
+            // The press first takes the old area away.
+            BereichUebernehmen();
+            StartX = AktX;
+            StartY = AktY;
+        } else if (!links && ankerGesetzt) {
+            BereichUebernehmen();
+            StartX = StartY = AktX = AktY = -1;
+        }
+    } else if (werkzeug == Tool::Magnifier) {
+        LupeZeichnen();
+    } else if (werkzeug == Tool::ZoomView) {
+        ZoomSchritt(shift);
     }
     RueckmeldungUmschalten();
+    if (werkzeug == Tool::Area)
+        KoordinatenAnzeigen();
     Img1->showChanges();
 }
 
@@ -154,6 +180,21 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
     if (!LinksGedrueckt)
         return;
 
+    const int werkzeug = ToolForm->Werkzeug;
+    if (werkzeug == Tool::Magnifier)
+        ToolForm->LupenFaktor = ToolForm->LupenFaktor + 2 > 4 ? 2 : ToolForm->LupenFaktor + 2;
+    if (werkzeug == Tool::ZoomView && (shift & ssShift)) {
+        QGuiApplication::clipboard()->setText(ZoomPanColLab->text());
+        if (FTasteGedrueckt) {
+            // The pick draws opaque; the colour buttons keep their state.
+            FarbMode = 0;
+            ToolForm->Farbe = Zeigerfarbe;
+            ToolForm->StiftModus = gdi::R2_COPYPEN;
+        }
+    } else if (werkzeug == Tool::ZoomView && MauszeigerMode != 2) {
+        Img2->setCursor(Zeiger(ZeigerHand));
+        QApplication::setOverrideCursor(Zeiger(ZeigerHand));
+    }
     ToolForm->VorigesWerkzeug = ToolForm->Werkzeug;
     ToolForm->VorigeStrichdicke = ToolForm->Strichdicke;
     VorigesStartX = StartX;
@@ -187,8 +228,14 @@ void TScreenForm::Img1MouseUp(TMouseButton, TShiftState shift, int x, int y)
 {
     shift = ohneLinksBeiAnderenTasten(shift);
     LinksGedrueckt = shift & ssLeft;
-    if (istFormwerkzeug(ToolForm->Werkzeug) && StartX >= 0 && StartY >= 0)
+    const int werkzeug = ToolForm->Werkzeug;
+    if ((istFormwerkzeug(werkzeug) || werkzeug == Tool::Area) && StartX >= 0 && StartY >= 0)
         WerkzeugAktion(shift, x, y);
+    if (werkzeug == Tool::ZoomView && !(shift & ssLeft) && MauszeigerMode != 2)
+        Img2->setCursor(Qt::ArrowCursor);
+    // The hand of a zoom drag is the whole program's pointer until the button comes up.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     StartX = -1;
     StartY = -1;
 }

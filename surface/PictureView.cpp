@@ -46,24 +46,11 @@ void PictureView::paintEvent(QPaintEvent* event)
     gdi::drawDevicePixels(painter, event->rect(), picture, ratio);
 }
 
-namespace {
-TMouseButton buttonOf(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::RightButton:
-        return TMouseButton::mbRight;
-    case Qt::MiddleButton:
-        return TMouseButton::mbMiddle;
-    default:
-        return TMouseButton::mbLeft;
-    }
-}
-} // namespace
 
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = picturePoint(event->position());
-    emit mouseDown(buttonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
+    emit mouseDown(mausTaste(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
                    p.x(), p.y());
 }
 
@@ -76,6 +63,6 @@ void PictureView::mouseMoveEvent(QMouseEvent* event)
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = picturePoint(event->position());
-    emit mouseUp(buttonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
+    emit mouseUp(mausTaste(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
                  p.x(), p.y());
 }

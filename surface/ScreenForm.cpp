@@ -7,26 +7,17 @@
 #include "palette/DrawingTables.h"
 #include "palette/ToolForm.h"
 #include "settings/Einstellungswerte.h"
+#include "surface/Mausradfilter.h"
+#include "surface/Overlays.h"
 #include "surface/PictureView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 
-namespace {
-
-QFrame* verstecktesPanel(QWidget* parent, const char* name)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    panel->hide();
-    return panel;
-}
-
-} // namespace
 
 TScreenForm::TScreenForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -54,14 +45,41 @@ TScreenForm::TScreenForm(QWidget* parent)
     connect(Img1, &PictureView::mouseDown, this, &TScreenForm::Img1MouseDown);
     connect(Img1, &PictureView::mouseMove, this, &TScreenForm::Img1MouseMove);
     connect(Img1, &PictureView::mouseUp, this, &TScreenForm::Img1MouseUp);
+    connect(Img2, &gdi::TImage32::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
+                Img2MouseDown(mausTaste(button), shiftStateOf(modifiers, buttons), x, y);
+            });
+    connect(Img2, &gdi::TImage32::mouseMove, this,
+            [this](Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
+                Img2MouseMove(shiftStateOf(modifiers, buttons), x, y);
+            });
+    connect(Img2, &gdi::TImage32::mouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
+                Img2MouseUp(mausTaste(button), shiftStateOf(modifiers, buttons), x, y);
+            });
 
-    BereichX1Pan = verstecktesPanel(this, "BereichX1Pan");
-    BereichX2Pan = verstecktesPanel(this, "BereichX2Pan");
-    BereichY1Pan = verstecktesPanel(this, "BereichY1Pan");
-    BereichY2Pan = verstecktesPanel(this, "BereichY2Pan");
-    BereichInfoPan = verstecktesPanel(this, "BereichInfoPan");
-    FadenkreuzInfoPan = verstecktesPanel(this, "FadenkreuzInfoPan");
-    ZoomInfoPan = verstecktesPanel(this, "ZoomInfoPan");
+    BereichX1Pan = new DottedEdge(this, "BereichX1Pan");
+    BereichX2Pan = new DottedEdge(this, "BereichX2Pan");
+    BereichY1Pan = new DottedEdge(this, "BereichY1Pan");
+    BereichY2Pan = new DottedEdge(this, "BereichY2Pan");
+    BereichInfoPan = InfoPanel(this, "BereichInfoPan", 234, 19, Qt::AlignLeft, false);
+    BereichInfoPan->setStyleSheet(QStringLiteral("QLabel { background: #EEEEEE; color: black; }"));
+    FadenkreuzInfoPan = InfoPanel(this, "FadenkreuzInfoPan", 266, 19, Qt::AlignHCenter, true);
+    FadenkreuzInfoPan->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; }"));
+    FadenkreuzInfoPan->move(-1, 0);
+    ZoomInfoPan = InfoPanel(this, "ZoomInfoPan", 266, 19, Qt::AlignLeft, true);
+    ZoomInfoPan->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; }"));
+    ZoomInfoPan->move(-1, -1);
+    ZoomPanZoomLab = PanelLabel(ZoomInfoPan, "ZoomPanZoomLab", 8, 2, 40, 13, Qt::AlignRight);
+    ZoomPanKlammern = PanelLabel(ZoomInfoPan, "ZoomPanKlammern", 72, 2, 105, 13, Qt::AlignLeft);
+    ZoomPanKlammern->setText(QStringLiteral(" (        ,         )"));
+    ZoomPanXLab = PanelLabel(ZoomInfoPan, "ZoomPanXLab", 72, 2, 40, 13, Qt::AlignRight);
+    ZoomPanYLab = PanelLabel(ZoomInfoPan, "ZoomPanYLab", 112, 2, 40, 13, Qt::AlignRight);
+    ZoomPanColLab2 = PanelLabel(ZoomInfoPan, "ZoomPanColLab2", 180, 2, 17, 13, Qt::AlignLeft);
+    ZoomPanColLab2->setAutoFillBackground(true);
+    ZoomPanColLab = PanelLabel(ZoomInfoPan, "ZoomPanColLab", 200, 2, 57, 13, Qt::AlignLeft);
+    ZoomPanZoomLab->setText(QStringLiteral("100%"));
+    ZoomPanColLab->setText(QStringLiteral("#FFFFFF"));
 
     // Creation: no points, the zoom view sized to the screen with the
     // magnifier's layer hidden on it.
@@ -71,6 +89,7 @@ TScreenForm::TScreenForm(QWidget* parent)
     LupenLayer = Img2->LayerHinzufuegen();
     LupenLayer->Visible = false;
     FadenkreuzInfoPan->move(FadenkreuzInfoPan->x(), -1);
+    qApp->installEventFilter(new Mausradfilter(this));
     FTasteGedrueckt = false;
 
     // The palette's menu and its shortcuts serve the surface too.

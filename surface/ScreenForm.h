@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class PictureView;
-class QFrame;
+class QLabel;
 class QKeyEvent;
 class QLineEdit;
 
@@ -23,13 +23,19 @@ public:
     PictureView* Img1 = nullptr;
     gdi::TImage32* Img2 = nullptr;
     QLineEdit* Edit1 = nullptr;
-    QFrame* BereichX1Pan = nullptr;
-    QFrame* BereichX2Pan = nullptr;
-    QFrame* BereichY1Pan = nullptr;
-    QFrame* BereichY2Pan = nullptr;
-    QFrame* BereichInfoPan = nullptr;
-    QFrame* FadenkreuzInfoPan = nullptr;
-    QFrame* ZoomInfoPan = nullptr;
+    QWidget* BereichX1Pan = nullptr;
+    QWidget* BereichX2Pan = nullptr;
+    QWidget* BereichY1Pan = nullptr;
+    QWidget* BereichY2Pan = nullptr;
+    QLabel* BereichInfoPan = nullptr;
+    QLabel* FadenkreuzInfoPan = nullptr;
+    QLabel* ZoomInfoPan = nullptr;
+    QLabel* ZoomPanZoomLab = nullptr;
+    QLabel* ZoomPanKlammern = nullptr;
+    QLabel* ZoomPanXLab = nullptr;
+    QLabel* ZoomPanYLab = nullptr;
+    QLabel* ZoomPanColLab2 = nullptr;
+    QLabel* ZoomPanColLab = nullptr;
 
     // The picture being drawn, shown by Img1, and the canvas all drawing goes through.
     gdi::Bitmap Zeichenbitmap;
@@ -81,6 +87,16 @@ public:
     void PfeilZeichnen(int x1, int y1, int x2, int y2, bool schaft);
     void DoppelpfeilZeichnen(int x1, int y1, int x2, int y2);
 
+    // Area selection, zoom view and magnifier.
+    void BereichUebernehmen();
+    void BereichAnzeigen();
+    void KoordinatenAnzeigen();
+    void ZoomVerschieben(float offH, float offV);
+    void ZoomInfoAnzeigen();
+    void LupeZeichnen();
+    // A wheel turn over the palette or the surface.
+    void MausradNachricht(int richtung);
+
     // Text and stamps.
     void TextfeldPlatzieren();
     void TextUebernehmen();
@@ -119,6 +135,10 @@ protected:
 
 private:
     void FormShow();
+    // The zoom view's share of a tool step: pan, pick or point.
+    void ZoomSchritt(TShiftState shift);
+    // Logical widget units for a length in picture pixels.
+    int logisch(int geraet) const;
     // Draws the shape from the anchor to the pointer point with the drawing pen.
     void FormZeichnen();
     void Edit1Change();

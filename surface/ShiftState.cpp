@@ -17,3 +17,15 @@ TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
         state |= ssMiddle;
     return state;
 }
+
+TMouseButton mausTaste(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
+    }
+}

@@ -18,3 +18,5 @@ using TShiftState = unsigned;
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+TMouseButton mausTaste(Qt::MouseButton button);

@@ -153,8 +153,9 @@ TEST_F(DrawingTools, AfterACommittedShapeTheNextMoveDrawsOnlyThePointerCircle)
     const int r = penCircleRadius(ToolForm->Strichdicke);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
-            if (picture().pixel(x, y) != committed.pixel(x, y))
+            if (picture().pixel(x, y) != committed.pixel(x, y)) {
                 ASSERT_TRUE(std::abs(x - 150) <= r && std::abs(y - 100) <= r) << x << "," << y;
+            }
 }
 
 TEST_F(DrawingTools, TheEraserBringsBackTheCapturedBoxAndStopsAtThePictureEdge)
@@ -177,8 +178,9 @@ TEST_F(DrawingTools, TheEraserBringsBackTheCapturedBoxAndStopsAtThePictureEdge)
         for (int x = 0; x < 320; ++x) {
             const bool inBox = (std::abs(x - 160) <= h.hx && std::abs(y - 100) <= h.hy)
                                || (std::abs(x - 5) <= h.hx && std::abs(y - 195) <= h.hy);
-            if (inBox)
+            if (inBox) {
                 ASSERT_EQ(picture().pixel(x, y), ToolForm->OrigBmp.pixel(x, y)) << x << "," << y;
+            }
         }
     }
     EXPECT_NE(picture().pixel(160, 100 + h.hy + 4), ToolForm->OrigBmp.pixel(160, 100 + h.hy + 4))
@@ -241,8 +243,9 @@ TEST_P(TextShadow, LargeTextsGetABlackShadowUnlessTheyAreBlack)
             coloured += picture().pixel(x, y) == colour;
         }
     EXPECT_GT(coloured, 20) << "the text is drawn opaque in its pure colour";
-    if (colour != 0)
+    if (colour != 0) {
         EXPECT_EQ(black > 0, c.shadow);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextShadow,
@@ -370,7 +373,7 @@ TEST_F(DrawingTools, OpaqueBlackCoversAndAFollowingTransparentColourMasksAgain)
 
 TEST_F(DrawingTools, OnlyTheMagnifierAndTheZoomViewShowTheImageView)
 {
-    ToolForm->WerkzeugBtnClick(Tool::Magnifier);
+    ToolForm->LupeBtnClick();
     EXPECT_TRUE(ScreenForm->Img2->isVisible());
     ToolForm->WerkzeugBtnClick(Tool::Pen);
     EXPECT_FALSE(ScreenForm->Img2->isVisible());

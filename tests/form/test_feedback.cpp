@@ -72,8 +72,9 @@ TEST_F(Feedback, EveryRoutineDrawnTwiceRestoresEveryPixelAndDoesNothingWithoutAP
                 ScreenForm->AktY = p.y;
                 routine.draw(*ScreenForm);
                 const bool inside = (p.x == 160 && p.y == 100) || (p.x == 319 && p.y == 199);
-                if (inside)
+                if (inside) {
                     EXPECT_NE(picture(), clean) << routine.name << " drew nothing at " << p.x << "," << p.y;
+                }
                 routine.draw(*ScreenForm);
                 EXPECT_EQ(picture(), clean) << routine.name << " width " << width << " at " << p.x << "," << p.y;
             }

@@ -34,7 +34,7 @@ std::vector<Step> randomSequence(std::mt19937& random, int width, int height)
 {
     std::uniform_int_distribution<int> opDist(0, 99);
     std::uniform_int_distribution<int> xDist(0, width - 1), yDist(0, height - 1), offDist(-30, 30);
-    std::uniform_int_distribution<int> toolDist(1, 13), widthDist(1, 4), colourDist(0, 9);
+    std::uniform_int_distribution<int> toolDist(1, 15), widthDist(1, 4), colourDist(0, 9);
     const int colours[] = {1, 2, 3, 4, 11, 12, 13, 14, 15, 16};
     std::vector<Step> steps;
     bool held = false;
@@ -138,7 +138,7 @@ protected:
             }
             case Op::Tool:
                 ToolForm->ZeigerAusblenden();
-                step.a == Tool::Area ? ToolForm->BereichBtnClick() : ToolForm->WerkzeugBtnClick(step.a);
+                ToolForm->WerkzeugWaehlen(step.a);
                 break;
             case Op::Width:
                 ToolForm->ZeigerAusblenden();
