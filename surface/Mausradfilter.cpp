@@ -10,11 +10,12 @@ bool Mausradfilter::eventFilter(QObject*, QEvent* event)
     if (event->type() != QEvent::Wheel || !ScreenForm)
         return false;
     auto* rad = static_cast<QWheelEvent*>(event);
-    // A turn no widget takes passes here again on its way to the parents.
-    if (event == m_zuletzt && rad->timestamp() == m_zeitpunkt)
+    // A turn no widget takes passes here again, as a copy, on its way to the parents.
+    if (rad->timestamp() == m_zeitpunkt && rad->globalPosition() == m_ort && rad->angleDelta() == m_weg)
         return false;
-    m_zuletzt = event;
     m_zeitpunkt = rad->timestamp();
+    m_ort = rad->globalPosition();
+    m_weg = rad->angleDelta();
     const int d = rad->angleDelta().y();
     if (d != 0)
         ScreenForm->MausradNachricht(d > 0 ? 1 : -1);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
 
 // Offers every wheel turn the application takes to the surface's wheel zoom,
 // and never marks it handled.
@@ -13,6 +15,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    const QEvent* m_zuletzt = nullptr;
+    // The last turn taken; Qt hands each parent a copy of a turn it passes on.
     quint64 m_zeitpunkt = 0;
+    QPointF m_ort;
+    QPoint m_weg;
 };
