@@ -184,7 +184,9 @@ bool isExactEllipse(const Rect& box)
         && int64_t(box.Bottom) - box.Top <= kExactEllipseLimit;
 }
 
-// Inclusive pixel extent of row y of an ellipse given by its box; left > right when the row is outside.
+// Inclusive pixel extent of row y of an ellipse given by its box: the pixels
+// whose centres lie inside the ellipse that touches the box's outer edges.
+// left > right when the row is outside.
 struct Extent {
     int64_t left;
     int64_t right;
@@ -194,13 +196,13 @@ Extent analyticExtent(const Rect& box, int64_t y)
 {
     const double centreX = (double(box.Left) + double(box.Right) - 1) / 2;
     const double centreY = (double(box.Top) + double(box.Bottom) - 1) / 2;
-    const double radiusX = (double(box.Right) - double(box.Left) - 1) / 2;
-    const double radiusY = (double(box.Bottom) - double(box.Top) - 1) / 2;
+    const double radiusX = (double(box.Right) - double(box.Left)) / 2;
+    const double radiusY = (double(box.Bottom) - double(box.Top)) / 2;
     const double t = (double(y) - centreY) / radiusY;
     if (y < box.Top || y >= box.Bottom || std::abs(t) > 1)
         return {1, 0};
     const double half = radiusX * std::sqrt(1 - t * t);
-    return {std::llround(centreX - half), std::llround(centreX + half)};
+    return {int64_t(std::ceil(centreX - half)), int64_t(std::floor(centreX + half))};
 }
 
 // Visible rows of a huge ellipse, with as many rows around the clip as a pen of the width reaches.

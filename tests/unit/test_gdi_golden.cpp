@@ -152,6 +152,10 @@ const GoldenCase goldenCases[] = {
     {"not_twice", 0},
     {"clip_edges", 0},
     {"clip_far", 0},
+    // Ellipse boxes wider or higher than 32768 pixels are worked out row by
+    // row for the visible rows instead of walked point by point as the
+    // reference does; the outlines agree to within 2 pixels here.
+    {"clip_huge", 2},
     // Where a one-pixel outline's path runs over a pixel twice (a rectangle one
     // pixel high or wide, the middle row of an ellipse three pixels high), the
     // reference inverts that pixel twice and so leaves it alone. The canvas
