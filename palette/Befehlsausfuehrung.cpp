@@ -41,8 +41,14 @@ void TToolForm::BefehlAusfuehren(const Befehlseintrag& eintrag)
     case Befehl::AllesLoeschen:
         ClearBtnClick();
         break;
+    case Befehl::Speichern:
+        SaveBtnClick();
+        break;
+    case Befehl::Zwischenablage:
+        ClipBtnClick();
+        break;
     default:
-        // Zoom, output and info commands arrive with their views and dialogs.
+        // Printing and the info box arrive with their dialogs.
         break;
     }
 }

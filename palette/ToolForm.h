@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+class QFileDialog;
 class QKeyEvent;
 class QPushButton;
 class QTimer;
@@ -93,6 +94,15 @@ public:
     void RueckgaengigBtnClick();
     void ClearBtnClick();
 
+    // Output: the picture or its selected area into AusgabeBmp, to the
+    // clipboard, or to a file chosen in the save dialog.
+    void AusgabeErstellen();
+    void ClipBtnClick();
+    void SaveBtnClick();
+    // Saves to a chosen name; a name the save cannot take is reported.
+    void DateiSpeichern(const QString& dateiname);
+    QFileDialog* SaveBMP();
+
     // Before the context menu shows: the gesture in progress is abandoned
     // and the feedback taken off the picture.
     void PopupMenu1Popup();
@@ -118,6 +128,7 @@ private:
     void ClientHoeheSetzen(int height);
     // Keeps the palette above the full-screen surface while it is shown.
     void UeberOberflaecheHalten(bool ueber);
+    QFileDialog* m_saveBmp = nullptr;
     // Puts the button of a selection command down (releasing the others of its group).
     void AuswahlZeigen(const Befehlseintrag& eintrag);
 };
