@@ -141,6 +141,9 @@ private:
     int logisch(int geraet) const;
     // Draws the shape from the anchor to the pointer point with the drawing pen.
     void FormZeichnen();
+    // The current tool's shape from the anchor to the pointer point, with
+    // the canvas's pen and brush as they are.
+    void FormGeometrieZeichnen();
     void Edit1Change();
     // Point size to the pixel size the picture needs, so that the picture's
     // text is as large as the field's text on the screen.

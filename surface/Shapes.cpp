@@ -15,13 +15,8 @@ void linie(gdi::Canvas& canvas, gdi::Point von, gdi::Point bis)
 
 } // namespace
 
-void TScreenForm::GummibandZeichnen()
+void TScreenForm::FormGeometrieZeichnen()
 {
-    if (StartX < 0 || StartY < 0 || AktX < 0 || AktY < 0 || !RueckmeldungZeichnen)
-        return;
-    ZeichenCanvas.setPen(0, 1);
-    ZeichenCanvas.setRasterOp(gdi::R2_NOT);
-    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
     const gdi::Rect r = RechteckNormieren(AktX, AktY, StartX, StartY);
     switch (ToolForm->Werkzeug) {
     case Tool::Line:
@@ -53,37 +48,24 @@ void TScreenForm::GummibandZeichnen()
     }
 }
 
+void TScreenForm::GummibandZeichnen()
+{
+    if (StartX < 0 || StartY < 0 || AktX < 0 || AktY < 0 || !RueckmeldungZeichnen)
+        return;
+    // Filled shapes show their outline while they are dragged.
+    ZeichenCanvas.setPen(0, 1);
+    ZeichenCanvas.setRasterOp(gdi::R2_NOT);
+    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
+    FormGeometrieZeichnen();
+}
+
 void TScreenForm::FormZeichnen()
 {
     StiftEinstellen();
-    const gdi::Rect r = RechteckNormieren(AktX, AktY, StartX, StartY);
-    switch (ToolForm->Werkzeug) {
-    case Tool::Line:
-        linie(ZeichenCanvas, {StartX, StartY}, {AktX, AktY});
-        break;
-    case Tool::Rectangle:
-        ZeichenCanvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
-        break;
-    case Tool::Arrow:
-        PfeilZeichnen(StartX, StartY, AktX, AktY, true);
-        break;
-    case Tool::DoubleArrow:
-        DoppelpfeilZeichnen(StartX, StartY, AktX, AktY);
-        break;
-    case Tool::Ellipse:
-        ZeichenCanvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
-        break;
-    case Tool::FilledRectangle:
+    const int werkzeug = ToolForm->Werkzeug;
+    if (werkzeug == Tool::FilledRectangle || werkzeug == Tool::FilledEllipse)
         FuellungEinstellen();
-        ZeichenCanvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
-        break;
-    case Tool::FilledEllipse:
-        FuellungEinstellen();
-        ZeichenCanvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
-        break;
-    default:
-        break;
-    }
+    FormGeometrieZeichnen();
 }
 
 void TScreenForm::PfeilZeichnen(int x1, int y1, int x2, int y2, bool schaft)
