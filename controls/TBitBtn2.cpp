@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QShortcut>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -53,13 +55,13 @@ const QImage& kindGlyph(TBitBtnKind kind)
     return glyph;
 }
 
-// The outline of r, one pixel wide, inside r.
-void frameRect(QPainter& painter, QRect r, QColor colour)
+// Fills the outline of r, one pixel wide, inside r; each pixel once.
+void fillOutline(QPainter& painter, QRect r, const QBrush& brush)
 {
-    painter.fillRect(QRect(r.x(), r.y(), r.width(), 1), colour);
-    painter.fillRect(QRect(r.x(), r.y() + r.height() - 1, r.width(), 1), colour);
-    painter.fillRect(QRect(r.x(), r.y() + 1, 1, r.height() - 2), colour);
-    painter.fillRect(QRect(r.x() + r.width() - 1, r.y() + 1, 1, r.height() - 2), colour);
+    painter.fillRect(QRect(r.x(), r.y(), r.width(), 1), brush);
+    painter.fillRect(QRect(r.x(), r.y() + r.height() - 1, r.width(), 1), brush);
+    painter.fillRect(QRect(r.x(), r.y() + 1, 1, r.height() - 2), brush);
+    painter.fillRect(QRect(r.x() + r.width() - 1, r.y() + 1, 1, r.height() - 2), brush);
 }
 
 // The system focus rectangle: every other pixel of the outline of r inverted.
@@ -68,22 +70,20 @@ void drawFocusRect(QPainter& painter, QRect r)
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setBrushOrigin(0, 0);
-    const QBrush dots(Qt::white, Qt::Dense4Pattern);
-    painter.fillRect(QRect(r.x(), r.y(), r.width(), 1), dots);
-    painter.fillRect(QRect(r.x(), r.y() + r.height() - 1, r.width(), 1), dots);
-    painter.fillRect(QRect(r.x(), r.y() + 1, 1, r.height() - 2), dots);
-    painter.fillRect(QRect(r.x() + r.width() - 1, r.y() + 1, 1, r.height() - 2), dots);
+    fillOutline(painter, r, QBrush(Qt::white, Qt::Dense4Pattern));
     painter.restore();
 }
 
-constexpr int captionFlags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+constexpr int lineFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
+constexpr int captionFlags = Qt::AlignCenter | lineFlags;
 
 } // namespace
 
 QFont SchriftFuerBreite(QFont font, const QString& caption, int breite)
 {
     int points = QFontInfo(font).pointSize();
-    while (points > 1 && QFontMetrics(font).size(captionFlags, caption).width() > breite)
+    // Measured without the centring, which can add a pixel in Qt.
+    while (points > 1 && QFontMetrics(font).size(lineFlags, caption).width() > breite)
         font.setPointSize(--points);
     return font;
 }
@@ -313,6 +313,7 @@ void TBitBtn2::resizeEvent(QResizeEvent* event)
 void TBitBtn2::showEvent(QShowEvent* event)
 {
     QPushButton::showEvent(event);
+    // The first show stands for the creation of the button's window.
     if (m_windowCreated)
         return;
     m_windowCreated = true;
@@ -365,11 +366,11 @@ void TBitBtn2::drawFace(QPainter& painter) const
     const int h = r.height();
     const auto system = [this](QPalette::ColorRole role) { return palette().color(QPalette::Active, role); };
     if (m_focusedLook || hasFocus())
-        frameRect(painter, r, system(QPalette::WindowText));
+        fillOutline(painter, r, system(QPalette::WindowText));
     if (isDown()) {
         const QRect inner = r.adjusted(1, 1, -1, -1);
         painter.fillRect(inner, faceFill());
-        frameRect(painter, inner, system(QPalette::Dark));
+        fillOutline(painter, inner, system(QPalette::Dark));
         return;
     }
     // The raised push-button edge: light top and left, dark shadow bottom and

@@ -37,7 +37,7 @@ enum class TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 //
 // Caption is the button's text, Default QPushButton's default property,
 // Enabled the widget's. The caption is always drawn as plain text; "&" marks
-// the accelerator letter.
+// the accelerator letter, which also becomes the button's Alt shortcut.
 //
 // Clicking, by any means, runs the clicked() receivers first; then a
 // ModalResult other than 0 ends the modal QDialog that holds the button with
@@ -47,6 +47,14 @@ class TBitBtn2 : public QPushButton {
 public:
     explicit TBitBtn2(QWidget* parent = nullptr);
 
+    QString Caption() const
+    {
+        return text();
+    }
+    void setCaption(const QString& caption)
+    {
+        setText(caption);
+    }
     // Esc in the button's window clicks it.
     bool Cancel() const
     {
