@@ -1,8 +1,130 @@
 #include "settings/EinstellungenForm.h"
 
-TEinstellungenForm::TEinstellungenForm(QWidget* parent)
-    : QDialog(parent)
+#include "app/Forms.h"
+#include "controls/TBitBtn2.h"
+#include "settings/Einstellungswerte.h"
+#include "surface/ScreenForm.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int OkErgebnis = 1;
+constexpr int AbbrechenErgebnis = 2;
+
+TBitBtn2* knopf(QWidget* parent, const char* name, const QString& caption, const QRect& geometrie)
 {
+    auto* btn = new TBitBtn2(parent);
+    btn->setObjectName(QLatin1String(name));
+    btn->setText(caption);
+    btn->setGeometry(geometrie);
+    btn->setStyle3D(1);
+    btn->setShadow(0);
+    btn->setSelColor(Qt::black);
+    return btn;
+}
+
+template <typename Steuerelement>
+Steuerelement* steuerelement(
+    QWidget* parent, const char* name, const QString& caption, const QRect& geometrie)
+{
+    auto* element = new Steuerelement(caption, parent);
+    element->setObjectName(QLatin1String(name));
+    element->setGeometry(geometrie);
+    return element;
+}
+
+// An exclusive radio button cannot be unchecked by itself; with a mode
+// other than 1 or 2 neither button may show as selected.
+void auswahlSetzen(QRadioButton* radio, bool gewaehlt)
+{
+    radio->setAutoExclusive(false);
+    radio->setChecked(gewaehlt);
+    radio->setAutoExclusive(true);
+}
+
+} // namespace
+
+TEinstellungenForm::TEinstellungenForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("EinstellungenForm"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setFixedSize(456, 319);
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    QPalette schwarz = palette();
+    for (QPalette::ColorRole rolle : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        schwarz.setColor(rolle, Qt::black);
+    setPalette(schwarz);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::NoFrame);
+    Panel1->setGeometry(0, 0, 456, 272);
+
+    GroupBox1 = steuerelement<QGroupBox>(
+        Panel1, "GroupBox1", QStringLiteral(" Mauszeiger auf Zeichenfläche "), { 16, 12, 425, 61 });
+    RadioMauszeiger1 = steuerelement<QRadioButton>(
+        GroupBox1, "RadioMauszeiger1", QStringLiteral(" normal "), { 24, 26, 113, 17 });
+    RadioMauszeiger2 = steuerelement<QRadioButton>(GroupBox1, "RadioMauszeiger2",
+        QStringLiteral(" ausblenden (nur Werkzeugsymbol)"), { 152, 26, 257, 17 });
+    RadioMauszeiger1->setChecked(true);
+
+    GroupBox3
+        = steuerelement<QGroupBox>(Panel1, "GroupBox3", QStringLiteral(" Zoomansicht "), { 16, 92, 425, 61 });
+    MausradZoomCheck = steuerelement<QCheckBox>(GroupBox3, "MausradZoomCheck",
+        QStringLiteral(" Mausrad zum hinein- und herauszoomen verwenden"), { 24, 28, 385, 17 });
+    MausradZoomCheck->setChecked(true);
+
+    GroupBox2 = steuerelement<QGroupBox>(
+        Panel1, "GroupBox2", QStringLiteral(" Programmstart und -ende "), { 16, 172, 425, 85 });
+    AutoOpenCheck = steuerelement<QCheckBox>(GroupBox2, "AutoOpenCheck",
+        QStringLiteral(" Zeichenfunktionen sofort bei Programmstart öffnen "), { 24, 28, 385, 17 });
+    AutoCloseCheck = steuerelement<QCheckBox>(GroupBox2, "AutoCloseCheck",
+        QStringLiteral(" Mit Klick auf 'Fertig' [F9] gesamtes Programm beenden "), { 24, 52, 385, 17 });
+
+    OkBtn = knopf(this, "OkBtn", QStringLiteral("OK"), { 239, 279, 97, 25 });
+    OkBtn->setDefault(true);
+    OkBtn->setModalResult(OkErgebnis);
+    AbbrBtn = knopf(this, "AbbrBtn", QStringLiteral("Abbrechen"), { 343, 279, 97, 25 });
+    AbbrBtn->setCancel(true);
+    AbbrBtn->setModalResult(AbbrechenErgebnis);
+}
+
+bool TEinstellungenForm::event(QEvent* event)
+{
+    const bool erledigt = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return erledigt;
+}
+
+void TEinstellungenForm::FormActivate()
+{
+    auswahlSetzen(RadioMauszeiger1, MauszeigerMode == 1);
+    auswahlSetzen(RadioMauszeiger2, MauszeigerMode == 2);
+    AutoOpenCheck->setChecked(AutoOpen);
+    AutoCloseCheck->setChecked(AutoClose);
+    MausradZoomCheck->setChecked(MausradZoom);
+}
+
+int TEinstellungenForm::Bearbeiten()
+{
+    const int ergebnis = exec();
+    if (ergebnis == OkErgebnis)
+        Uebernehmen();
+    return ergebnis;
+}
+
+void TEinstellungenForm::Uebernehmen()
+{
+    MauszeigerMode = RadioMauszeiger2->isChecked() ? 2 : 1;
+    ScreenForm->MauszeigerAnpassen();
+    AutoOpen = AutoOpenCheck->isChecked();
+    AutoClose = AutoCloseCheck->isChecked();
+    MausradZoom = MausradZoomCheck->isChecked();
 }
