@@ -229,3 +229,20 @@ TEST(StoredColourFive, SelectsTransparentBlue)
 }
 
 } // namespace
+
+namespace {
+
+class StoredZoomView : public FormFixture {};
+
+TEST_F(StoredZoomView, ComesBackAtTheFirstActivationReturningToThePen)
+{
+    ToolForm->Werkzeug = Tool::ZoomView;
+    showPalette();
+    EXPECT_EQ(ToolForm->Werkzeug, Tool::ZoomView);
+    EXPECT_EQ(ToolForm->WerkzeugVorZoom, Tool::Pen);
+    EXPECT_EQ(ToolForm->ZoomStufe, 2);
+    EXPECT_FALSE(ToolForm->ToolBar1->Button(QStringLiteral("StiftBtn"))->isChecked());
+    EXPECT_TRUE(ToolForm->PopupMenu1->Item(QStringLiteral("Zoom1"))->isChecked());
+}
+
+} // namespace
