@@ -653,12 +653,37 @@ class Session:
     def click(self, x, y, button=1):
         self.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
 
-    def drag(self, points, button=1):
-        (x, y), rest = points[0], points[1:]
+    def click_here(self, button=1):
+        """Clicks where the pointer is, without moving it first."""
+        self.x("xdotool", "click", str(button))
+
+    def wheel(self, turns):
+        """Turns the wheel where the pointer is, one click a turn: forward (away from the
+        user) for positive turns, back for negative ones."""
+        for _ in range(abs(turns)):
+            self.click_here(4 if turns > 0 else 5)
+
+    def press_button(self, x, y, button=1):
+        """Moves the pointer to (x, y) and holds the button down there."""
         self.x("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", str(button))
-        for x, y in rest:
-            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def release_button(self, button=1):
         self.x("xdotool", "mouseup", str(button))
+
+    def drag(self, points, button=1):
+        self.press_button(*points[0], button)
+        for x, y in points[1:]:
+            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.release_button(button)
+
+    @contextlib.contextmanager
+    def holding(self, keysym):
+        """Keeps a key such as "shift" down for the input given inside the block."""
+        self.x("xdotool", "keydown", keysym)
+        try:
+            yield
+        finally:
+            self.x("xdotool", "keyup", keysym)
 
     def key(self, keysym, window=None):
         """Presses a key (xdotool syntax, e.g. "Return", "shift+F9") in the active window,
