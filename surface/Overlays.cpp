@@ -44,5 +44,6 @@ QLabel* PanelLabel(QWidget* panel, const char* name, int x, int y, int width, in
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(align | Qt::AlignVCenter);
     label->setGeometry(x, y, width, height);
+    label->setFont(panel->font());
     return label;
 }

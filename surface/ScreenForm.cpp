@@ -68,7 +68,8 @@ TScreenForm::TScreenForm(QWidget* parent)
     FadenkreuzInfoPan->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; }"));
     FadenkreuzInfoPan->move(-1, 0);
     ZoomInfoPan = InfoPanel(this, "ZoomInfoPan", 266, 19, Qt::AlignLeft, true);
-    ZoomInfoPan->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; }"));
+    // Only the panel itself: its labels lie transparent over it, the swatch shows a colour.
+    ZoomInfoPan->setStyleSheet(QStringLiteral("QLabel#ZoomInfoPan { background: white; color: black; }"));
     ZoomInfoPan->move(-1, -1);
     ZoomPanZoomLab = PanelLabel(ZoomInfoPan, "ZoomPanZoomLab", 8, 2, 40, 13, Qt::AlignRight);
     ZoomPanKlammern = PanelLabel(ZoomInfoPan, "ZoomPanKlammern", 72, 2, 105, 13, Qt::AlignLeft);
@@ -78,6 +79,11 @@ TScreenForm::TScreenForm(QWidget* parent)
     ZoomPanColLab2 = PanelLabel(ZoomInfoPan, "ZoomPanColLab2", 180, 2, 17, 13, Qt::AlignLeft);
     ZoomPanColLab2->setAutoFillBackground(true);
     ZoomPanColLab = PanelLabel(ZoomInfoPan, "ZoomPanColLab", 200, 2, 57, 13, Qt::AlignLeft);
+    ZoomPanColLab->setAutoFillBackground(true);
+    QPalette weiss = ZoomPanColLab->palette();
+    weiss.setColor(QPalette::Window, Qt::white);
+    ZoomPanColLab->setPalette(weiss);
+    ZoomPanColLab2->setPalette(weiss);
     ZoomPanZoomLab->setText(QStringLiteral("100%"));
     ZoomPanColLab->setText(QStringLiteral("#FFFFFF"));
 

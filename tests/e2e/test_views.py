@@ -29,7 +29,9 @@ SQUARE = Rect(520, 280, 40, 40)
 # The read-out panels of the area tool and of the zoom view are 266 x 19 pixels at (-1, -1):
 # their top and left border lie off the screen.
 READOUT = Rect(0, 0, 265, 18)
-# The zoom read-out's colour swatch (17 x 13 at (180, 2) of the panel), less its edge pixels.
+# The zoom read-out's colour swatch (17 x 13 at (180, 2) of the panel), and its inside
+# less the edge pixels, where the colour is checked.
+SWATCH_AREA = Rect(-1 + 180, -1 + 2, 17, 13)
 SWATCH = Rect(-1 + 180 + 2, -1 + 2 + 2, 17 - 4, 13 - 4)
 
 # The Shift-drag to (300, 160) is held to the square whose corner is (160, 160).
@@ -256,7 +258,7 @@ def zoom_problem(desktop, shot, factor, centre, exclude):
     read-out panel; the swatch is checked on its own."""
     return (equal_problem(zoomed(desktop, factor, centre), shot, exclude + [READOUT],
                           f"at {factor * 100} % about {centre},")
-            or readout_problem(shot, "zoom read-out", [SWATCH]))
+            or readout_problem(shot, "zoom read-out", [SWATCH_AREA]))
 
 
 def swatch_problem(shot):
