@@ -2,9 +2,29 @@
 
 #include <QDialog>
 
-// The notice window shown while a long job runs.
+class QFrame;
+class QString;
+class TShadowLabel;
+
+// The notice window shown while a long job runs on the user-interface
+// thread. It stays on top, centred on the screen, until its caller hides it
+// or the user closes it.
 class TMeldForm : public QDialog {
     Q_OBJECT
 public:
     explicit TMeldForm(QWidget* parent = nullptr);
+
+    QFrame* Panel1 = nullptr;
+    TShadowLabel* InfoLab = nullptr;
+
+    // Shows the window with the text ("|" breaks the line) and returns at
+    // once, having painted it and processed the pending window messages once:
+    // event handlers may run before it returns.
+    void MeldungZeigen(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
+
+// Moves a window so that its frame is centred on the primary screen.
+void FensterZentrieren(QWidget& fenster);

@@ -1,0 +1,104 @@
+// The page routines on a real PDF printer: the page rasterised again shows
+// the picture where the margins and the size put it.
+#include "output/DrucSpez.h"
+#include "test_druck_support.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct PdfCase {
+    const char* name;
+    // Margins of the PDF printer's page layout in mm, none for Qt's own (10 pt).
+    std::optional<double> druckrandMm;
+    Drucklage lage;
+    QRect erwartet; // on the paper, 0.1 mm
+    bool ganz = true; // the whole picture lies on the paper
+};
+
+void PrintTo(const PdfCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const PdfCase pdfCases[] = {
+    { "defaults_printable_area_at_the_paper_edge", 0.0, { 250, 180, 1600, 1700 }, { 250, 180, 1600, 1700 } },
+    { "defaults_printable_area_from_4mm", 4.0, { 250, 180, 1600, 1700 }, { 250, 180, 1600, 1700 } },
+    { "defaults_with_Qts_own_pdf_margins", std::nullopt, { 250, 180, 1600, 1700 }, { 250, 180, 1600, 1700 } },
+    { "aspect_size_160_by_120", 4.0, { 250, 180, 1600, 1200 }, { 250, 180, 1600, 1200 } },
+    // Qt holds page margins in whole points: 4 mm become 11 pt, 3.88 mm.
+    { "left_margin_2mm_inside_a_4mm_border_prints_at_its_edge", 4.0, { 20, 180, 1600, 1200 },
+        { 39, 180, 1600, 1200 } },
+    { "both_margins_zero_inside_a_4mm_border", 4.0, { 0, 0, 500, 500 }, { 39, 39, 500, 500 } },
+    { "distorted_as_entered", 0.0, { 100, 300, 500, 1500 }, { 100, 300, 500, 1500 } },
+    { "beyond_the_paper_is_cut_off", 0.0, { 1500, 2500, 1600, 1700 }, { 1500, 2500, 600, 470 }, false },
+};
+
+class PdfPage : public ::testing::TestWithParam<PdfCase> { };
+
+TEST_P(PdfPage, PicturePrintedAtItsMarginsAndSize)
+{
+    const PdfCase& c = GetParam();
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString pdf = ordner.filePath(QStringLiteral("seite.pdf"));
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(pdf);
+    drucker.setPageSize(QPageSize(QPageSize::A4));
+    if (c.druckrandMm) {
+        const double rand = *c.druckrandMm;
+        ASSERT_TRUE(drucker.setPageMargins(QMarginsF(rand, rand, rand, rand), QPageLayout::Millimeter));
+    }
+
+    const DruckErgebnis ergebnis = SeiteDrucken(drucker, c.lage, druckbild(1600, 1200));
+    ASSERT_TRUE(ergebnis.succeeded()) << ergebnis.message.toStdString();
+
+    const QImage seite = pdfSeiteRastern(pdf);
+    ASSERT_FALSE(seite.isNull());
+    istA4(seite);
+    const double abweichung = lageVergleichen(seite, c.erwartet);
+    if (c.ganz)
+        richtigHerum(seite);
+    RecordProperty("deviation_mm", std::to_string(abweichung));
+}
+
+INSTANTIATE_TEST_SUITE_P(Druck, PdfPage, ::testing::ValuesIn(pdfCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PdfPage, AZeroWidthPrintsNothing)
+{
+    QTemporaryDir ordner;
+    const QString pdf = ordner.filePath(QStringLiteral("leer.pdf"));
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(pdf);
+
+    ASSERT_TRUE(SeiteDrucken(drucker, { 250, 180, 0, 1700 }, druckbild(160, 120)).succeeded());
+
+    const QImage seite = pdfSeiteRastern(pdf);
+    ASSERT_FALSE(seite.isNull());
+    EXPECT_TRUE(dunkleFlaeche(seite).isEmpty());
+}
+
+TEST(PdfPage, AJobThatCannotStartIsReported)
+{
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(QStringLiteral("/nonexistent-folder/seite.pdf"));
+
+    const DruckErgebnis ergebnis = SeiteDrucken(drucker, { 250, 180, 1600, 1700 }, druckbild(160, 120));
+
+    EXPECT_EQ(ergebnis.message, QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
+}
+
+} // namespace

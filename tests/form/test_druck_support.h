@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+// One pixel of a page rasterised at 254 dpi is 0.1 mm on the paper.
+constexpr int rasterDpi = 254;
+
+// Page 1 of a PDF as a grey picture at 254 dpi, made by pdftoppm. A null
+// picture, with the reason added to the test's failures, when that fails.
+inline QImage pdfSeiteRastern(const QString& pdf)
+{
+    const QString basis = pdf + QStringLiteral(".raster");
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(rasterDpi), QStringLiteral("-gray"),
+            QStringLiteral("-singlefile"), pdf, basis });
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitStatus() != QProcess::NormalExit
+        || pdftoppm.exitCode() != 0) {
+        ADD_FAILURE() << "pdftoppm failed on " << pdf.toStdString() << ": "
+                      << pdftoppm.readAllStandardError().toStdString()
+                      << pdftoppm.errorString().toStdString();
+        return {};
+    }
+    QImage seite(basis + QStringLiteral(".pgm"));
+    if (seite.isNull())
+        ADD_FAILURE() << "pdftoppm wrote no readable page for " << pdf.toStdString();
+    return seite.convertToFormat(QImage::Format_Grayscale8);
+}
+
+inline bool dunkel(const QImage& seite, int x, int y)
+{
+    return qGray(seite.pixel(x, y)) < 128;
+}
+
+// The smallest rectangle (half-open, in 0.1 mm from the paper's top left)
+// holding every dark pixel of the page; empty when there is none.
+inline QRect dunkleFlaeche(const QImage& seite)
+{
+    int links = seite.width(), oben = seite.height(), rechts = 0, unten = 0;
+    for (int y = 0; y < seite.height(); ++y) {
+        const uchar* zeile = seite.constScanLine(y);
+        for (int x = 0; x < seite.width(); ++x) {
+            if (zeile[x] < 128) {
+                links = std::min(links, x);
+                rechts = std::max(rechts, x + 1);
+                oben = std::min(oben, y);
+                unten = std::max(unten, y + 1);
+            }
+        }
+    }
+    return rechts > links ? QRect(links, oben, rechts - links, unten - oben) : QRect();
+}
+
+// A dark picture with a white block in its top left quarter, so that a
+// mirrored or turned print shows.
+inline QImage druckbild(int breite, int hoehe)
+{
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    bild.fill(qRgb(0, 0, 0x40));
+    QPainter maler(&bild);
+    maler.fillRect(QRect(breite / 8, hoehe / 8, breite / 4, hoehe / 4), Qt::white);
+    return bild;
+}
+
+// The picture's place on the page agrees with the expected rectangle (in
+// 0.1 mm) within 0.5 mm at every edge. Returns the largest deviation of an
+// edge in millimetres.
+inline double lageVergleichen(const QImage& seite, const QRect& erwartet)
+{
+    const QRect gedruckt = dunkleFlaeche(seite);
+    const int abweichungen[] = { gedruckt.x() - erwartet.x(), gedruckt.y() - erwartet.y(),
+        gedruckt.x() + gedruckt.width() - (erwartet.x() + erwartet.width()),
+        gedruckt.y() + gedruckt.height() - (erwartet.y() + erwartet.height()) };
+    int groesste = 0;
+    for (const int a : abweichungen)
+        groesste = std::max(groesste, std::abs(a));
+    EXPECT_LE(groesste, 5) << "printed (" << gedruckt.x() << ", " << gedruckt.y() << ") " << gedruckt.width()
+                           << " x " << gedruckt.height() << ", expected (" << erwartet.x() << ", "
+                           << erwartet.y() << ") " << erwartet.width() << " x " << erwartet.height()
+                           << " in 0.1 mm";
+    return groesste / 10.0;
+}
+
+// The white block of druckbild lies in the top left quarter of the printed
+// picture, the dark ground in the bottom right one: not mirrored, not turned.
+inline void richtigHerum(const QImage& seite)
+{
+    const QRect gedruckt = dunkleFlaeche(seite);
+    ASSERT_FALSE(gedruckt.isEmpty());
+    const QPoint block = gedruckt.topLeft() + QPoint(gedruckt.width() / 4, gedruckt.height() / 4);
+    const QPoint gegenueber
+        = gedruckt.topLeft() + QPoint(gedruckt.width() * 3 / 4, gedruckt.height() * 3 / 4);
+    EXPECT_FALSE(dunkel(seite, block.x(), block.y())) << "the white block is not at the top left";
+    EXPECT_TRUE(dunkel(seite, gegenueber.x(), gegenueber.y()));
+}
+
+// An A4 page at 254 dpi: 2100 x 2970 pixels, give or take the rounding of
+// the page's size in points.
+inline void istA4(const QImage& seite)
+{
+    EXPECT_NEAR(seite.width(), 2100, 1);
+    EXPECT_NEAR(seite.height(), 2970, 1);
+}
