@@ -79,7 +79,7 @@ QPoint TImage32::devicePoint(const QPointF& logical) const
     return QPoint(int(std::floor(logical.x() * ratio)), int(std::floor(logical.y() * ratio)));
 }
 
-void TImage32::render(const QRect& device)
+void TImage32::fillTile(const QRect& device)
 {
     if (m_tile.size() != device.size())
         m_tile = QImage(device.size(), QImage::Format_RGB32);
@@ -134,7 +134,7 @@ void TImage32::paintEvent(QPaintEvent* event)
                                       int(std::ceil(logical.bottom() * ratio + ratio)) - 1));
     if (device.isEmpty())
         return;
-    render(device);
+    fillTile(device);
     QPainter painter(this);
     painter.drawImage(QRectF(device.left() / ratio, device.top() / ratio, device.width() / ratio,
                              device.height() / ratio),

@@ -84,7 +84,7 @@ private:
     float effectiveScale() const { return m_scaleMode == smScale ? m_scale : 1.0f; }
     QPointF effectiveOffset() const;
     // Fills the tile with what the view shows at the device rectangle.
-    void render(const QRect& device);
+    void fillTile(const QRect& device);
 
     float m_scale = 1.0f;
     TScaleMode m_scaleMode = smNormal;
