@@ -1,8 +1,317 @@
 #include "settings/InfoBox.h"
 
+#include "app/Forms.h"
+#include "controls/TBitBtn2.h"
+#include "controls/TShadowLabel.h"
+#include "settings/DokumentOeffnen.h"
+#include "settings/EinstellungenForm.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// A label that runs its click handler when the left button is released over it.
+class KlickLabel : public QLabel {
+public:
+    KlickLabel(QWidget* parent, std::function<void()> klick)
+        : QLabel(parent)
+        , m_klick(std::move(klick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_klick();
+    }
+
+private:
+    std::function<void()> m_klick;
+};
+
+QFont schrift(const char* familie, int pixel, bool fett = false)
+{
+    QFont font { QString::fromLatin1(familie) };
+    font.setPixelSize(pixel);
+    font.setBold(fett);
+    return font;
+}
+
+void textfarbeSetzen(QWidget* widget, QPalette::ColorRole rolle, QColor farbe)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(rolle, farbe);
+    widget->setPalette(palette);
+}
+
+QLabel* textLabel(QWidget* parent, const char* name, int x, int y)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(x, y);
+    return label;
+}
+
+// Blue and underlined with the hand cursor, as web links look.
+QLabel* verweisLabel(QWidget* parent, const char* name, int x, int y, std::function<void()> klick)
+{
+    auto* label = new KlickLabel(parent, std::move(klick));
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(x, y);
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    textfarbeSetzen(label, QPalette::WindowText, Qt::blue);
+    return label;
+}
+
+QFrame* panel(QWidget* parent, const char* name, QRect geometrie, bool rand)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(geometrie);
+    frame->setFrameStyle(rand ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    return frame;
+}
+
+QPlainTextEdit* memo(QWidget* parent, const char* name, QRect geometrie, const QString& text)
+{
+    auto* memo = new QPlainTextEdit(text, parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setGeometry(geometrie);
+    memo->setReadOnly(true);
+    return memo;
+}
+
+QPixmap bildLaden(const QString& pfad, QSize groesse)
+{
+    return QPixmap(pfad).scaled(groesse, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+const QString ueberText = QStringLiteral(
+    "Bildschirm einfrieren, markieren, zeichnen, beschriften und messen; das Ergebnis "
+    "drucken, als PNG-, JPEG- oder BMP-Datei speichern oder in die Zwischenablage kopieren.\n\n"
+    "Copyright © 2009 Kestrelworks. Alle Rechte vorbehalten.\n"
+    "Übersetzungen: scrawlpad_translation.ini im Programmordner.");
+
+const QString tastenText = QStringLiteral(
+    "Tastenkürzel\n\n"
+    "F9\tStart / Fertig\n"
+    "F1\tInfo / Einstellungen / Hilfe\n"
+    "Strg+1 bis Strg+4\tStrichdicke\n"
+    "Alt+1 bis Alt+4\ttransparente Farben\n"
+    "Umschalt+Alt+1 bis 6\tdeckende Farben\n"
+    "Alt+S\tStift\n"
+    "Alt+G\tRadiergummi\n"
+    "Alt+L\tLinie\n"
+    "Alt+P\tPfeil\n"
+    "Alt+D\tDoppelpfeil\n"
+    "Alt+R\tRechteck (Umschalt+Alt+R gefüllt)\n"
+    "Alt+E\tEllipse (Umschalt+Alt+E gefüllt)\n"
+    "Alt+T\tText\n"
+    "Alt+H\tHäkchen\n"
+    "Alt+K\tKreuz\n"
+    "Alt+B\tBereich auswählen\n"
+    "Alt+U\tLupe\n"
+    "Strg+Z\tZoomansicht\n"
+    "Strg+Plus, Strg+Minus\thinein- und herauszoomen\n"
+    "Strg+Rückschritt\tRückgängig\n"
+    "Strg+Entf\tAlles löschen\n"
+    "Strg+P\tDrucken\n"
+    "Strg+S\tSpeichern\n"
+    "Strg+C\tIn die Zwischenablage\n\n"
+    "Mit gedrückter Umschalttaste folgen Linien 45-Grad-Schritten, Rechtecke und Ellipsen werden "
+    "zu Quadraten und Kreisen.");
+
+} // namespace
+
+QString Produktseite(const Infoeinstellungen& einstellungen)
+{
+    return QStringLiteral("https://") + einstellungen.produktHost + QLatin1Char('/');
+}
+
+QString Hilfeseite(const Infoeinstellungen& einstellungen)
+{
+    return Produktseite(einstellungen) + QStringLiteral("hilfe.php");
+}
+
 TInfoBox::TInfoBox(QWidget* parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("InfoBox"));
     setWindowTitle(QStringLiteral("Info"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(536, 565);
+    setFont(schrift("MS Sans Serif", 11));
+
+    ObererTeilErzeugen();
+    KnoepfeErzeugen();
+    WerbungErzeugen();
+    EinstellungenSetzen(m_einstellungen);
+    FormCreate();
+}
+
+void TInfoBox::ObererTeilErzeugen()
+{
+    Panel1 = panel(this, "Panel1", { 8, 8, 520, 418 }, true);
+
+    Image1 = textLabel(Panel1, "Image1", 20, 16);
+    Image1->resize(61, 58);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    TitelLabel = textLabel(Panel1, "TitelLabel", 72, 16);
+    TitelLabel->setFont(schrift("Arial", 16, true));
+
+    // Its contents take no input, but look like enabled ones.
+    Panel2 = panel(Panel1, "Panel2", { 64, 36, 433, 133 }, false);
+    Panel2->setEnabled(false);
+    QPalette palette = Panel2->palette();
+    for (int rolle = 0; rolle < QPalette::NColorRoles; ++rolle) {
+        const auto r = QPalette::ColorRole(rolle);
+        palette.setColor(QPalette::Disabled, r, palette.color(QPalette::Active, r));
+    }
+    Panel2->setPalette(palette);
+
+    VersionLabel = textLabel(Panel2, "VersionLabel", 8, 4);
+    Memo1 = memo(Panel2, "Memo1", { 8, 24, 417, 105 }, ueberText);
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Without a frame it reads as part of the panel.
+    textfarbeSetzen(Memo1, QPalette::Base, Memo1->palette().color(QPalette::Window));
+    Memo1->setFont(schrift("MS Sans Serif", 12));
+    textfarbeSetzen(Memo1, QPalette::Text, Qt::black);
+
+    Label2 = textLabel(Panel1, "Label2", 72, 172);
+    Label2->setText(QStringLiteral("Internet:"));
+    Label1 = verweisLabel(Panel1, "Label1", 120, 172, [this] { Label1Click(); });
+
+    Memo2 = memo(Panel1, "Memo2", { 72, 200, 424, 186 }, tastenText);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo2->setTabStopDistance(150);
+}
+
+void TInfoBox::KnoepfeErzeugen()
+{
+    auto knopf = [this](const char* name, const char* text, int y) {
+        auto* button = new TBitBtn2(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(QString::fromUtf8(text));
+        button->setGeometry(437, y, 89, 29);
+        button->setFont(schrift("MS Sans Serif", 11));
+        textfarbeSetzen(button, QPalette::ButtonText, Qt::black);
+        button->setStyle3D(1);
+        button->setShadow(0);
+        button->setSelColor(Qt::black);
+        return button;
+    };
+    EinstellBtn = knopf("EinstellBtn", "Einstellungen...", 448);
+    connect(EinstellBtn, &QAbstractButton::clicked, this, &TInfoBox::EinstellBtnClick);
+    HilfeBtn = knopf("HilfeBtn", "Online-Hilfe", 486);
+    connect(HilfeBtn, &QAbstractButton::clicked, this, &TInfoBox::HilfeBtnClick);
+    OkBtn = knopf("OkBtn", "Schließen", 524);
+    OkBtn->setCancel(true);
+    OkBtn->setModalResult(QDialog::Accepted);
+}
+
+void TInfoBox::WerbungErzeugen()
+{
+    Label4 = textLabel(this, "Label4", 8, 431);
+
+    Panel3 = panel(this, "Panel3", { 8, 448, 422, 105 }, true);
+    Panel3->setAutoFillBackground(true);
+    textfarbeSetzen(Panel3, QPalette::Window, QColor(192, 0, 0));
+    textfarbeSetzen(Panel3, QPalette::WindowText, Qt::white);
+
+    Image2 = new KlickLabel(Panel3, [this] { Label3Click(); });
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setTextFormat(Qt::PlainText);
+    Image2->setGeometry(12, 20, 64, 64);
+
+    ShadowLabel1 = new TShadowLabel(Panel3);
+    ShadowLabel1->setObjectName(QStringLiteral("ShadowLabel1"));
+    ShadowLabel1->setAutoSize(false);
+    ShadowLabel1->setGeometry(88, 6, 326, 36);
+    ShadowLabel1->setFont(schrift("Arial", 13, true));
+    ShadowLabel1->setWordWrap(true);
+    ShadowLabel1->setTransparent(true);
+
+    Label5 = textLabel(Panel3, "Label5", 88, 44);
+    Label5->resize(326, 16);
+
+    Panel4 = panel(Panel3, "Panel4", { 88, 66, 220, 30 }, false);
+    Panel4->setAutoFillBackground(true);
+    textfarbeSetzen(Panel4, QPalette::Window, Qt::white);
+    Image3 = textLabel(Panel4, "Image3", 4, 6);
+    Image3->resize(18, 18);
+    Label3 = verweisLabel(Panel4, "Label3", 28, 8, [this] { Label3Click(); });
+}
+
+void TInfoBox::EinstellungenSetzen(const Infoeinstellungen& einstellungen)
+{
+    m_einstellungen = einstellungen;
+    Label1->setText(einstellungen.produktHost);
+    Label1->adjustSize();
+    Label4->setText(einstellungen.angebotUeberschrift);
+    Label4->adjustSize();
+    ShadowLabel1->setCaption(einstellungen.angebotTitel);
+    Label5->setText(einstellungen.angebotSlogan);
+    Label3->setText(einstellungen.angebotVerweis);
+    Label3->adjustSize();
+    Image2->setPixmap(bildLaden(einstellungen.angebotBild, Image2->size()));
+    Image3->setPixmap(bildLaden(einstellungen.angebotVerweisBild, Image3->size()));
+}
+
+void TInfoBox::FormCreate()
+{
+    Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    TitelLabel->setText(QGuiApplication::applicationDisplayName());
+    TitelLabel->adjustSize();
+    VersionLabel->setText(QStringLiteral("Version ") + QLatin1StringView(Versionstext));
+    VersionLabel->adjustSize();
+}
+
+void TInfoBox::Label1Click()
+{
+    DokumentOeffnen(Produktseite(m_einstellungen));
+}
+
+void TInfoBox::Label3Click()
+{
+    DokumentOeffnen(m_einstellungen.angebotAdresse);
+}
+
+void TInfoBox::HilfeBtnClick()
+{
+    DokumentOeffnen(Hilfeseite(m_einstellungen));
+}
+
+void TInfoBox::EinstellBtnClick()
+{
+    EinstellungenForm->exec();
+}
+
+void TInfoBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred on the primary screen, whichever window opened the box.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }

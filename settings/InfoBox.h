@@ -1,10 +1,92 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
-// The info box: title, version, help and the way to the settings.
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class TBitBtn2;
+class TShadowLabel;
+
+// The program's version, shown in the info box.
+inline constexpr char Versionstext[] = "1.5.2009.03.12";
+
+// What the info box links to and advertises. All of it is settings; these are
+// the values until the settings store supplies others through
+// TInfoBox::EinstellungenSetzen. Pictures are resource or file paths.
+struct Infoeinstellungen {
+    // Host of the product's web site; its root page and the online help
+    // page "hilfe.php" are built on it.
+    QString produktHost = QStringLiteral("www.scrawlpad.example");
+    // The advertised external offering.
+    QString angebotAdresse = QStringLiteral("https://www.bildablage.example/");
+    QString angebotUeberschrift = QStringLiteral("Unsere Empfehlung:");
+    QString angebotTitel = QStringLiteral("Bildablage: Ihre Bildschirmfotos sicher im Netz");
+    QString angebotSlogan = QStringLiteral("Markiert, gespeichert, geteilt.");
+    QString angebotVerweis = QStringLiteral("Jetzt ansehen");
+    QString angebotBild = QStringLiteral(":/icon/scrawlpad.png");
+    QString angebotVerweisBild = QStringLiteral(":/toolbar/34.png");
+};
+
+// The product's web site: "https://" + host + "/".
+QString Produktseite(const Infoeinstellungen& einstellungen);
+// Its online help page: the web site followed by "hilfe.php".
+QString Hilfeseite(const Infoeinstellungen& einstellungen);
+
+// The info box: icon, title and version, the product's web site, two text
+// panels, an advertising panel and the ways to the settings dialog and the
+// online help. Created once at start-up; closing only hides it. Every text
+// shows as plain text.
 class TInfoBox : public QDialog {
     Q_OBJECT
 public:
     explicit TInfoBox(QWidget* parent = nullptr);
+
+    // Takes over addresses, texts and pictures; the labels show them at once.
+    void EinstellungenSetzen(const Infoeinstellungen& einstellungen);
+    const Infoeinstellungen& Einstellungen() const
+    {
+        return m_einstellungen;
+    }
+
+    QFrame* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* TitelLabel = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* VersionLabel = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    TBitBtn2* EinstellBtn = nullptr;
+    TBitBtn2* HilfeBtn = nullptr;
+    TBitBtn2* OkBtn = nullptr;
+    // The advertising panel: heading above it, picture, title, slogan and, on
+    // a white inner panel, the link with its small picture.
+    QLabel* Label4 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Image2 = nullptr;
+    TShadowLabel* ShadowLabel1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QFrame* Panel4 = nullptr;
+    QLabel* Image3 = nullptr;
+    QLabel* Label3 = nullptr;
+
+    void Label1Click();
+    void Label3Click();
+    void HilfeBtnClick();
+    // Shows the settings dialog modally over the box.
+    void EinstellBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void ObererTeilErzeugen();
+    void KnoepfeErzeugen();
+    void WerbungErzeugen();
+
+    Infoeinstellungen m_einstellungen;
 };
