@@ -48,7 +48,7 @@ QFont schrift(const char* familie, int pixel, bool fett = false)
     return font;
 }
 
-void textfarbeSetzen(QWidget* widget, QPalette::ColorRole rolle, QColor farbe)
+void farbeSetzen(QWidget* widget, QPalette::ColorRole rolle, QColor farbe)
 {
     QPalette palette = widget->palette();
     palette.setColor(rolle, farbe);
@@ -74,7 +74,7 @@ QLabel* verweisLabel(QWidget* parent, const char* name, int x, int y, std::funct
     QFont font = label->font();
     font.setUnderline(true);
     label->setFont(font);
-    textfarbeSetzen(label, QPalette::WindowText, Qt::blue);
+    farbeSetzen(label, QPalette::WindowText, Qt::blue);
     return label;
 }
 
@@ -161,7 +161,7 @@ TInfoBox::TInfoBox(QWidget* parent)
     ObererTeilErzeugen();
     KnoepfeErzeugen();
     WerbungErzeugen();
-    EinstellungenSetzen(m_einstellungen);
+    InfoeinstellungenSetzen(m_einstellungen);
     FormCreate();
 }
 
@@ -192,9 +192,9 @@ void TInfoBox::ObererTeilErzeugen()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Without a frame it reads as part of the panel.
-    textfarbeSetzen(Memo1, QPalette::Base, Memo1->palette().color(QPalette::Window));
+    farbeSetzen(Memo1, QPalette::Base, Memo1->palette().color(QPalette::Window));
     Memo1->setFont(schrift("MS Sans Serif", 12));
-    textfarbeSetzen(Memo1, QPalette::Text, Qt::black);
+    farbeSetzen(Memo1, QPalette::Text, Qt::black);
 
     Label2 = textLabel(Panel1, "Label2", 72, 172);
     Label2->setText(QStringLiteral("Internet:"));
@@ -213,7 +213,7 @@ void TInfoBox::KnoepfeErzeugen()
         button->setText(QString::fromUtf8(text));
         button->setGeometry(437, y, 89, 29);
         button->setFont(schrift("MS Sans Serif", 11));
-        textfarbeSetzen(button, QPalette::ButtonText, Qt::black);
+        farbeSetzen(button, QPalette::ButtonText, Qt::black);
         button->setStyle3D(1);
         button->setShadow(0);
         button->setSelColor(Qt::black);
@@ -234,8 +234,8 @@ void TInfoBox::WerbungErzeugen()
 
     Panel3 = panel(this, "Panel3", { 8, 448, 422, 105 }, true);
     Panel3->setAutoFillBackground(true);
-    textfarbeSetzen(Panel3, QPalette::Window, QColor(192, 0, 0));
-    textfarbeSetzen(Panel3, QPalette::WindowText, Qt::white);
+    farbeSetzen(Panel3, QPalette::Window, QColor(192, 0, 0));
+    farbeSetzen(Panel3, QPalette::WindowText, Qt::white);
 
     Image2 = new KlickLabel(Panel3, [this] { Label3Click(); });
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -255,13 +255,13 @@ void TInfoBox::WerbungErzeugen()
 
     Panel4 = panel(Panel3, "Panel4", { 88, 66, 220, 30 }, false);
     Panel4->setAutoFillBackground(true);
-    textfarbeSetzen(Panel4, QPalette::Window, Qt::white);
+    farbeSetzen(Panel4, QPalette::Window, Qt::white);
     Image3 = textLabel(Panel4, "Image3", 4, 6);
     Image3->resize(18, 18);
     Label3 = verweisLabel(Panel4, "Label3", 28, 8, [this] { Label3Click(); });
 }
 
-void TInfoBox::EinstellungenSetzen(const Infoeinstellungen& einstellungen)
+void TInfoBox::InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen)
 {
     m_einstellungen = einstellungen;
     Label1->setText(einstellungen.produktHost);
@@ -302,7 +302,7 @@ void TInfoBox::HilfeBtnClick()
 
 void TInfoBox::EinstellBtnClick()
 {
-    EinstellungenForm->exec();
+    EinstellungenForm->Bearbeiten();
 }
 
 void TInfoBox::showEvent(QShowEvent* event)

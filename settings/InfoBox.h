@@ -14,7 +14,7 @@ inline constexpr char Versionstext[] = "1.5.2009.03.12";
 
 // What the info box links to and advertises. All of it is settings; these are
 // the values until the settings store supplies others through
-// TInfoBox::EinstellungenSetzen. Pictures are resource or file paths.
+// TInfoBox::InfoeinstellungenSetzen. Pictures are resource or file paths.
 struct Infoeinstellungen {
     // Host of the product's web site; its root page and the online help
     // page "hilfe.php" are built on it.
@@ -44,11 +44,7 @@ public:
     explicit TInfoBox(QWidget* parent = nullptr);
 
     // Takes over addresses, texts and pictures; the labels show them at once.
-    void EinstellungenSetzen(const Infoeinstellungen& einstellungen);
-    const Infoeinstellungen& Einstellungen() const
-    {
-        return m_einstellungen;
-    }
+    void InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen);
 
     QFrame* Panel1 = nullptr;
     QLabel* Image1 = nullptr;
@@ -76,7 +72,7 @@ public:
     void Label1Click();
     void Label3Click();
     void HilfeBtnClick();
-    // Shows the settings dialog modally over the box.
+    // Shows the settings dialog modally over the box; after OK the settings take its values.
     void EinstellBtnClick();
 
 protected:

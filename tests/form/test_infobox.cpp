@@ -7,6 +7,7 @@
 #include "settings/Uebersetzungstabelle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -134,7 +135,7 @@ TEST_F(InfoBoxTest, EveryLabelShowsPlainText)
     Infoeinstellungen einstellungen;
     einstellungen.produktHost = QStringLiteral("<b>host</b>");
     einstellungen.angebotUeberschrift = QStringLiteral("&amp; <i>Tipp</i>");
-    InfoBox->EinstellungenSetzen(einstellungen);
+    InfoBox->InfoeinstellungenSetzen(einstellungen);
     for (const QLabel* l : InfoBox->findChildren<QLabel*>()) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_EQ(l->textFormat(), Qt::PlainText);
@@ -183,7 +184,7 @@ TEST_F(InfoBoxTest, AddressesFollowTheSettings)
     einstellungen.produktHost = QStringLiteral("hilfe.test.example");
     einstellungen.angebotAdresse = QStringLiteral("https://angebot.test.example/seite");
     einstellungen.angebotVerweis = QStringLiteral("Mehr");
-    InfoBox->EinstellungenSetzen(einstellungen);
+    InfoBox->InfoeinstellungenSetzen(einstellungen);
     EXPECT_EQ(InfoBox->Label1->text(), QStringLiteral("hilfe.test.example"));
     EXPECT_EQ(InfoBox->Label3->text(), QStringLiteral("Mehr"));
     InfoBox->Label1Click();
@@ -250,6 +251,20 @@ TEST_F(InfoBoxTest, EinstellungenOpensTheSettingsDialogModallyOverTheBox)
     EXPECT_EQ(modal, EinstellungenForm);
     EXPECT_FALSE(EinstellungenForm->isVisible());
     EXPECT_TRUE(InfoBox->isVisible());
+}
+
+TEST_F(InfoBoxTest, AfterOkTheSettingsTakeTheDialogsValues)
+{
+    zeigen();
+    ASSERT_FALSE(AutoClose);
+    QTimer::singleShot(0, [] {
+        // The dialog fills its controls when it becomes active; tick after that.
+        if (QTest::qWaitForWindowActive(EinstellungenForm))
+            EinstellungenForm->AutoCloseCheck->setChecked(true);
+        EinstellungenForm->OkBtn->click();
+    });
+    InfoBox->EinstellBtn->click();
+    EXPECT_TRUE(AutoClose);
 }
 
 TEST_F(InfoBoxTest, TranslatedButtonCaptionsLeaveTheBoxCaption)
