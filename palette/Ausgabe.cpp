@@ -1,7 +1,8 @@
-// The output picture, saving it to a file and copying it to the clipboard.
+// The output picture: printing it, saving it to a file and copying it to the clipboard.
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
 #include "output/BildSpeichern.h"
+#include "output/DruckForm.h"
 #include "palette/ToolForm.h"
 #include "surface/ScreenForm.h"
 #include "surface/ViewGeometry.h"
@@ -19,6 +20,12 @@ void TToolForm::AusgabeErstellen()
     }
     AusgabeBmp.setSize(Bereich.width(), Bereich.height());
     gdi::Canvas(AusgabeBmp).BitBlt(0, 0, Bereich.width(), Bereich.height(), bild, Bereich.Left, Bereich.Top);
+}
+
+void TToolForm::DruckBtnClick()
+{
+    AusgabeErstellen();
+    DruckenAusfuehren(*DruckForm, AusgabeBmp.image());
 }
 
 void TToolForm::ClipBtnClick()

@@ -47,8 +47,14 @@ void TToolForm::BefehlAusfuehren(const Befehlseintrag& eintrag)
     case Befehl::Zwischenablage:
         ClipBtnClick();
         break;
-    default:
-        // Printing and the info box arrive with their dialogs.
+    case Befehl::Drucken:
+        DruckBtnClick();
+        break;
+    case Befehl::Info:
+        InfoBtnClick();
+        break;
+    case Befehl::Trenner:
+    case Befehl::Untermenue:
         break;
     }
 }

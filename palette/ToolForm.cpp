@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/Zeiger.h"
 #include "palette/Kontextmenue.h"
+#include "settings/InfoBox.h"
 #include "palette/Tastaturvorschau.h"
 #include "palette/ToolBar.h"
 #include "settings/Einstellungswerte.h"
@@ -152,6 +153,11 @@ void TToolForm::PopupMenu1Popup()
     ScreenForm->StartX = -1;
     ScreenForm->StartY = -1;
     ZeigerAusblenden();
+}
+
+void TToolForm::InfoBtnClick()
+{
+    InfoBox->exec();
 }
 
 void TToolForm::FormClose()

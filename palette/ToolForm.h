@@ -99,6 +99,9 @@ public:
     void AusgabeErstellen();
     void ClipBtnClick();
     void SaveBtnClick();
+    void DruckBtnClick();
+    // Shows the info box, the way to the settings and the online help.
+    void InfoBtnClick();
     // Saves to a chosen name; a name the save cannot take is reported.
     void DateiSpeichern(const QString& dateiname);
     QFileDialog* SaveBMP();

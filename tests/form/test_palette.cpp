@@ -1,11 +1,15 @@
 #include "FormFixture.h"
 
+#include "output/DruckForm.h"
 #include "palette/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
+#include "settings/InfoBox.h"
 #include "surface/PictureView.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QTest>
@@ -243,6 +247,32 @@ TEST_F(StoredZoomView, ComesBackAtTheFirstActivationReturningToThePen)
     EXPECT_EQ(ToolForm->ZoomStufe, 2);
     EXPECT_FALSE(ToolForm->ToolBar1->Button(QStringLiteral("StiftBtn"))->isChecked());
     EXPECT_TRUE(ToolForm->PopupMenu1->Item(QStringLiteral("Zoom1"))->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+class DialogCommands : public FormFixture {};
+
+TEST_F(DialogCommands, PrintAndInfoShowTheirDialogsModally)
+{
+    showPalette();
+    ToolForm->StartFertigBtnClick();
+    const struct {
+        const char* item;
+        QDialog* dialog;
+    } cases[] = {{"Drucken1", DruckForm}, {"Info1", InfoBox}};
+    for (const auto& c : cases) {
+        bool shownModally = false;
+        QTimer::singleShot(0, c.dialog, [&] {
+            shownModally = c.dialog->isVisible() && c.dialog->isModal();
+            c.dialog->reject();
+        });
+        ToolForm->PopupMenu1->Item(QString::fromLatin1(c.item))->trigger();
+        EXPECT_TRUE(shownModally) << c.item;
+        EXPECT_FALSE(c.dialog->isVisible()) << c.item;
+    }
 }
 
 } // namespace
