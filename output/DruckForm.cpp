@@ -161,6 +161,9 @@ QPrinter& TDruckForm::Drucker()
     return *m_drucker;
 }
 
+// Each opening and each return to the dialog, from the printer set-up for
+// instance, counts as its activation. The opening does not wait for the
+// window manager's focus, which may come late or not at all.
 bool TDruckForm::event(QEvent* event)
 {
     const bool ergebnis = QDialog::event(event);
@@ -173,6 +176,7 @@ void TDruckForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FensterZentrieren(*this);
+    FormActivate();
 }
 
 void TDruckForm::FormActivate()

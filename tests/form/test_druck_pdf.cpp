@@ -1,14 +1,20 @@
 // The page routines on a real PDF printer: the page rasterised again shows
 // the picture where the margins and the size put it.
+#include "app/MeldForm.h"
+#include "controls/TBitBtn2.h"
+#include "controls/TShadowLabel.h"
 #include "output/DrucSpez.h"
 #include "test_druck_support.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -99,6 +105,120 @@ TEST(PdfPage, AJobThatCannotStartIsReported)
     const DruckErgebnis ergebnis = SeiteDrucken(drucker, { 250, 180, 1600, 1700 }, druckbild(160, 120));
 
     EXPECT_EQ(ergebnis.message, QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
+}
+
+} // namespace
+
+namespace {
+
+// The dialog's "Drucken" through to the page: fields, aspect option, notice
+// window and printer together.
+struct DialogCase {
+    const char* name;
+    bool seitRatio;
+    QRect erwartet; // on the paper, 0.1 mm
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const DialogCase dialogCases[] = {
+    { "defaults_with_aspect_for_1600_by_1200_print_160_by_120", true, { 250, 180, 1600, 1200 } },
+    { "defaults_without_aspect_print_160_by_170_distorted", false, { 250, 180, 1600, 1700 } },
+};
+
+class DialogDruck : public DruckDialog, public ::testing::WithParamInterface<DialogCase> { };
+
+TEST_P(DialogDruck, DruckenPrintsThePictureWhereTheFieldsSay)
+{
+    const DialogCase& c = GetParam();
+    inPdfDrucken();
+    DruckForm->SeitRatio->setChecked(c.seitRatio);
+    oeffnen(druckbild(1600, 1200));
+
+    QTest::mouseClick(DruckForm->DruckBtn, Qt::LeftButton);
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(DruckForm->result(), QDialog::Accepted);
+    EXPECT_FALSE(DruckForm->isVisible());
+    EXPECT_EQ(MeldForm->InfoLab->Caption(), QStringLiteral("Ausdruck wird vorbereitet.||Bitte warten."));
+    EXPECT_FALSE(MeldForm->isVisible());
+    const QImage seite = pdfSeiteRastern(pdf);
+    ASSERT_FALSE(seite.isNull());
+    istA4(seite);
+    RecordProperty("deviation_mm", std::to_string(lageVergleichen(seite, c.erwartet)));
+    richtigHerum(seite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Druck, DialogDruck, ::testing::ValuesIn(dialogCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DruckDialog, ThePrintCommandRunsTheDialogModallyAndPrintsOnDrucken)
+{
+    inPdfDrucken();
+    wennModal(nullptr, [](QWidget* modal) {
+        ASSERT_EQ(modal, DruckForm);
+        DruckForm->DruckBtn->click();
+    });
+
+    const int ergebnis = DruckenAusfuehren(*DruckForm, druckbild(400, 100));
+
+    EXPECT_EQ(ergebnis, QDialog::Accepted);
+    const QImage seite = pdfSeiteRastern(pdf);
+    ASSERT_FALSE(seite.isNull());
+    lageVergleichen(seite, { 250, 180, 1600, 400 });
+}
+
+TEST_F(DruckDialog, AbbrechenAndEscapeCloseWithoutPrinting)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> schliessen;
+    };
+    const Case cases[] = {
+        { "Abbrechen", [] { QTest::mouseClick(DruckForm->AbbrBtn, Qt::LeftButton); } },
+        { "Esc", [] { QTest::keyClick(DruckForm, Qt::Key_Escape); } },
+    };
+    inPdfDrucken();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wennModal(nullptr, [&c](QWidget*) { c.schliessen(); });
+
+        const int ergebnis = DruckenAusfuehren(*DruckForm, druckbild(400, 100));
+
+        EXPECT_EQ(ergebnis, 2); // Cancel
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+TEST_F(DruckDialog, WithoutAPrinterDruckenSaysSoAndTheDialogStaysOpen)
+{
+    oeffnen(druckbild(400, 100));
+
+    QTest::mouseClick(DruckForm->DruckBtn, Qt::LeftButton);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Es ist kein Drucker eingerichtet.")));
+    EXPECT_TRUE(DruckForm->isVisible());
+    EXPECT_FALSE(MeldForm->isVisible());
+    EXPECT_EQ(MeldForm->InfoLab->Caption(), QString()); // the notice was never shown
+}
+
+TEST_F(DruckDialog, AJobThatCannotStartIsReportedAndTheDialogStaysOpen)
+{
+    DruckForm->Drucker().setOutputFileName(QStringLiteral("/nonexistent-folder/seite.pdf"));
+    oeffnen(druckbild(400, 100));
+
+    QTest::mouseClick(DruckForm->DruckBtn, Qt::LeftButton);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
+    EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
+    EXPECT_TRUE(DruckForm->isVisible());
+    EXPECT_FALSE(MeldForm->isVisible());
 }
 
 } // namespace

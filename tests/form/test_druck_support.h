@@ -1,16 +1,28 @@
 #pragma once
 
-#include <QDir>
+#include "FormFixture.h"
+#include "output/DruckForm.h"
+
+#include <QApplication>
 #include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 // One pixel of a page rasterised at 254 dpi is 0.1 mm on the paper.
 constexpr int rasterDpi = 254;
@@ -111,3 +123,75 @@ inline void istA4(const QImage& seite)
     EXPECT_NEAR(seite.width(), 2100, 1);
     EXPECT_NEAR(seite.height(), 2970, 1);
 }
+
+// Runs a step as soon as a modal window other than the one given is on top,
+// from inside that window's own event loop; gives up after ten seconds.
+inline void wennModal(QWidget* ausser, std::function<void(QWidget*)> schritt)
+{
+    auto* warten = new QTimer;
+    auto versuche = std::make_shared<int>(0);
+    QObject::connect(warten, &QTimer::timeout, [warten, ausser, schritt, versuche] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool da = modal != nullptr && modal != ausser;
+        if (da || ++*versuche > 1000) {
+            warten->stop();
+            warten->deleteLater();
+            if (da)
+                schritt(modal);
+            else
+                ADD_FAILURE() << "no modal window appeared";
+        }
+    });
+    warten->start(10);
+}
+
+// The six forms with the print dialog open, not modal, for a picture of a
+// given size, and its printer in a known state.
+class DruckDialog : public FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        ASSERT_TRUE(ordner.isValid());
+        pdf = ordner.filePath(QStringLiteral("seite.pdf"));
+        keinDrucker();
+    }
+
+    void TearDown() override
+    {
+        DruckForm->hide();
+        FormFixture::TearDown();
+    }
+
+    // No queue and no file: whatever printers this machine has stay untouched.
+    void keinDrucker()
+    {
+        DruckForm->Drucker().setOutputFormat(QPrinter::PdfFormat);
+        DruckForm->Drucker().setOutputFileName(QString());
+    }
+
+    void inPdfDrucken()
+    {
+        DruckForm->Drucker().setOutputFormat(QPrinter::PdfFormat);
+        DruckForm->Drucker().setOutputFileName(pdf);
+        DruckForm->Drucker().setPageSize(QPageSize(QPageSize::A4));
+        DruckForm->Drucker().setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+
+    // Shows the dialog for the picture and waits for its activation.
+    void oeffnen(const QImage& bild)
+    {
+        DruckForm->AusgabeSetzen(bild);
+        DruckForm->show();
+        DruckForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(DruckForm));
+    }
+
+    void oeffnen(QSize groesse)
+    {
+        oeffnen(druckbild(groesse.width(), groesse.height()));
+    }
+
+    QTemporaryDir ordner;
+    QString pdf;
+};
