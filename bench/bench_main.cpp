@@ -4,6 +4,7 @@
 
 // The benchmarks drive real widgets. Without a display they use Qt's offscreen
 // platform with a 4K screen, so that pictures up to 3840 x 2160 fit on it.
+// Settings go to a folder of the run's own.
 int main(int argc, char** argv)
 {
     QTemporaryFile screens;
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
         screens.flush();
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.fileName()).toLocal8Bit());
     }
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

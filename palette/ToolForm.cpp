@@ -128,6 +128,7 @@ void TToolForm::FormActivate()
     // Now that the window manager has framed the window, its outer edge can
     // be put on the screen's corner.
     ObenRechtsPlatzieren();
+    EinstellungenLaden();
     AuswahlAnwenden();
     ScreenForm->BereichAnzeigen();
     if (AutoOpen)
@@ -165,6 +166,7 @@ void TToolForm::FormClose()
     AusgabeBmp.clear();
     OrigBmp.clear();
     UndoBmp.clear();
+    EinstellungenSpeichern();
 }
 
 void TToolForm::Timer1Timer()

@@ -67,6 +67,9 @@ public:
     void Ausklappen();
     void Timer1Timer();
     void FormActivate();
+    // The settings: read once at the first activation, written once at the end.
+    void EinstellungenLaden();
+    void EinstellungenSpeichern();
 
     // Runs the command of a toolbar button or menu item.
     void BefehlAusfuehren(const Befehlseintrag& eintrag);
