@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <benchmark/benchmark.h>
 
