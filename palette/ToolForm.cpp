@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/Zeiger.h"
 #include "palette/Kontextmenue.h"
+#include "settings/Uebersetzungstabelle.h"
 #include "settings/InfoBox.h"
 #include "palette/Tastaturvorschau.h"
 #include "palette/ToolBar.h"
@@ -130,6 +131,7 @@ void TToolForm::FormActivate()
     ObenRechtsPlatzieren();
     EinstellungenLaden();
     AuswahlAnwenden();
+    UebersetzungLaden();
     ScreenForm->BereichAnzeigen();
     if (AutoOpen)
         Timer1->start();
@@ -180,7 +182,8 @@ void TToolForm::StartFertigBeschriften()
 {
     const auto index = std::size_t(StartFertigStatus == 1 ? 1 : 0);
     StartFertigBtn->setText(Beschriftungen[index]);
-    StartFertigBtn->setToolTip(Hinweise[index]);
+    // A hint from the translation file is shown as it stands, never as markup.
+    StartFertigBtn->setToolTip(KlartextHinweis(Hinweise[index]));
     PopupMenu1->Item(QStringLiteral("StartFertig1"))->setText(StartFertigBtn->text());
 }
 

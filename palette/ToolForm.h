@@ -70,6 +70,8 @@ public:
     // The settings: read once at the first activation, written once at the end.
     void EinstellungenLaden();
     void EinstellungenSpeichern();
+    // Replaces the user-visible texts when a translation file lies next to the program.
+    void UebersetzungLaden();
 
     // Runs the command of a toolbar button or menu item.
     void BefehlAusfuehren(const Befehlseintrag& eintrag);

@@ -16,3 +16,14 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L 'unit|form'
+
+# The settings and translation file readers under libFuzzer for a bounded
+# time; a crash, a sanitizer finding or a broken rule fails the run.
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DSCRAWLPAD_FUZZ=ON -DSCRAWLPAD_BENCH=OFF
+cmake --build "$root/build-fuzz" --target fuzz_settings fuzz_translation
+mkdir -p "$root/build-fuzz/corpus-settings" "$root/build-fuzz/corpus-translation"
+"$root/build-fuzz/fuzz/fuzz_settings" -dict="$root/fuzz/settings.dict" -max_total_time=30 \
+  -artifact_prefix="$root/build-fuzz/" "$root/build-fuzz/corpus-settings"
+"$root/build-fuzz/fuzz/fuzz_translation" -max_total_time=30 \
+  -artifact_prefix="$root/build-fuzz/" "$root/build-fuzz/corpus-translation"
