@@ -17,7 +17,6 @@ int main(int argc, char** argv)
     }
 
     QApplication::setApplicationName(QStringLiteral("Scrawlpad"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Scrawlpad"));
     QApplication::setOrganizationName(QStringLiteral("Kestrelworks"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/scrawlpad.png")));
     // The surface may be hidden while the palette lives; only the palette's

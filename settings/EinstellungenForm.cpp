@@ -50,7 +50,8 @@ void auswahlSetzen(QRadioButton* radio, bool gewaehlt)
 } // namespace
 
 TEinstellungenForm::TEinstellungenForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    // It opens from the info box, which stays on top: it must come up above it.
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("EinstellungenForm"));
     setWindowTitle(QStringLiteral("Einstellungen"));
