@@ -218,18 +218,30 @@ def settings():
 
             close_politely(s, program, palette)
 
-        with step("MauszeigerMode=2 in the settings file blanks the pointer over the picture"):
-            stored = settings_file(s)
-            if "MauszeigerMode=1" not in stored.split():
-                fail(f"the settings file written at the close holds no MauszeigerMode=1:\n{stored}")
-            with open(os.path.join(s.config_dir, "Kestrelworks", "Scrawlpad.conf"), "w",
-                      encoding="utf-8") as f:
-                f.write(stored.replace("MauszeigerMode=1", "MauszeigerMode=2"))
+        with step("the settings dialog's hidden pointer survives a restart and blanks the pointer"):
+            if "MauszeigerMode=1" not in settings_file(s).split():
+                fail(f"the settings file written at the close holds no MauszeigerMode=1:\n{settings_file(s)}")
+            program, palette = start(s)
+            s.key("F1", window=palette)
+            info = s.wait_window("^Info$")
+            box = s.window_geometry(info).client
+            s.click(box.x + 437 + 44, box.y + 448 + 14)  # "Einstellungen..."
+            dialog = s.wait_window("^Einstellungen$")
+            form = s.window_geometry(dialog).client
+            s.click(form.x + 16 + 152 + 8, form.y + 12 + 26 + 8)  # " ausblenden (nur Werkzeugsymbol)"
+            s.click(form.x + 239 + 48, form.y + 279 + 12)  # OK
+            s.wait_window_gone("^Einstellungen$")
+            s.key("Escape", window=info)
+            s.wait_window_gone("^Info$")
+            close_politely(s, program, palette)
+            if "MauszeigerMode=2" not in settings_file(s).split():
+                fail(f"the choice of the dialog was not saved:\n{settings_file(s)}")
             program, palette = start(s)
             pointer_on_surface(s, palette, hidden=True)
             close_politely(s, program, palette)
             if "MauszeigerMode=2" not in settings_file(s).split():
                 fail(f"MauszeigerMode=2 did not survive the run:\n{settings_file(s)}")
+
 
 if __name__ == "__main__":
     main([settings])
