@@ -1,6 +1,7 @@
 // The settings file: the first run, the round trip, files that cannot be
 // read or are not ours, and writes that fail without harming the old file.
 #include "test_einstellungen_support.h"
+#include "test_file_failure_support.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +21,9 @@
 #include <unistd.h>
 
 using namespace einstellungentest;
+
+using filefailure::FileSizeLimit;
+using filefailure::ModesEnforced;
 
 namespace {
 
@@ -63,68 +67,6 @@ QByteArray randomBytes(qsizetype size, unsigned seed)
         byte = char(engine() & 0xFF);
     return bytes;
 }
-
-// Root passes every permission check whatever the modes say. Without these
-// two capabilities in its effective set the calling thread is held to the
-// modes like any user; they stay permitted, so they come back afterwards.
-class ModesEnforced {
-public:
-    ModesEnforced()
-    {
-        m_ok = ::syscall(SYS_capget, &m_header, m_saved.data()) == 0;
-        auto reduced = m_saved;
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        m_ok = m_ok && ::syscall(SYS_capset, &m_header, reduced.data()) == 0;
-    }
-    ~ModesEnforced()
-    {
-        ::syscall(SYS_capset, &m_header, m_saved.data());
-    }
-    ModesEnforced(const ModesEnforced&) = delete;
-    ModesEnforced& operator=(const ModesEnforced&) = delete;
-
-    bool ok() const
-    {
-        return m_ok;
-    }
-
-private:
-    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    std::array<__user_cap_data_struct, 2> m_saved {};
-    bool m_ok = false;
-};
-
-// The kernel refuses to let this process make any file longer than the
-// limit (EFBIG), as a full disk refuses more data; for root too. The signal
-// it sends with that is ignored meanwhile so that the write reports it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool ok() const
-    {
-        return m_ok;
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_previousHandler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 class SettingsFileTest : public testing::Test {
 protected:
