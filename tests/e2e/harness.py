@@ -131,6 +131,18 @@ class Picture:
             subprocess.run(["convert", "ppm:-", path], input=self.to_ppm(), check=True)
 
 
+
+def client_size(s, wid):
+    """The client area's width and height of a window."""
+    client = s.window_geometry(wid).client
+    return client.w, client.h
+
+
+def wait_client_size(s, wid, size):
+    """Waits until the window's client area has the size (width, height)."""
+    wait_until(lambda: client_size(s, wid) == size, 10,
+               lambda: f"client size is {client_size(s, wid)}, expected {size}")
+
 def _row_segments(rect, exclude, y):
     """Column ranges of row y inside `rect` and outside every rectangle of `exclude`."""
     segments = [(rect.x, rect.right)]

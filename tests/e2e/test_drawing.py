@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (Picture, Rect, Session, count_differences, describe_differences, fail,
+from harness import (wait_client_size, Picture, Rect, Session, count_differences, describe_differences, fail,
                      main, step, wait_until)
 
 PALETTE = "^Scrawlpad$"
@@ -67,15 +67,6 @@ def click_button(s, palette, name):
     s.click(*client_point(s, palette, TOOLBAR[0] + column * BUTTON[0] + BUTTON[0] // 2,
                           TOOLBAR[1] + ROW_TOPS[row] + BUTTON[1] // 2))
     rest_on_palette(s, palette)
-
-
-def wait_client_size(s, wid, size):
-    def size_now():
-        client = s.window_geometry(wid).client
-        return client.w, client.h
-
-    wait_until(lambda: size_now() == size, 10,
-               lambda: f"palette client size is {size_now()}, expected {size}")
 
 
 # --- expected pictures

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import Picture, Rect, Session, differing_pixels, fail, main, step, wait_until
+from harness import wait_client_size, Picture, Rect, Session, differing_pixels, fail, main, step, wait_until
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
@@ -65,16 +65,6 @@ PEN_CIRCLE = {1: 3, 2: 7, 3: 13, 4: 21}  # width code: diameter of the pen and i
 
 
 # --- the palette
-
-def client_size(s, wid):
-    client = s.window_geometry(wid).client
-    return client.w, client.h
-
-
-def wait_client_size(s, wid, size):
-    wait_until(lambda: client_size(s, wid) == size, 10,
-               lambda: f"palette client size is {client_size(s, wid)}, expected {size}")
-
 
 def button_rect(client, name):
     column, row, _ = BUTTONS[name]

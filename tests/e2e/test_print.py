@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import Rect, Session, count_differences, fail, main, step, wait_until
+from harness import wait_client_size, Rect, Session, count_differences, fail, main, step, wait_until
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
@@ -33,15 +33,6 @@ TOLERANCE = 5  # 0.5 mm
 def client_point(s, wid, x, y):
     client = s.window_geometry(wid).client
     return client.x + x, client.y + y
-
-
-def wait_client_size(s, wid, size):
-    def size_now():
-        client = s.window_geometry(wid).client
-        return client.w, client.h
-
-    wait_until(lambda: size_now() == size, 10,
-               lambda: f"client size is {size_now()}, expected {size}")
 
 
 def expect_on_top(s, wid, what):

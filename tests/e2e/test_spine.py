@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import Rect, Session, count_differences, fail, main, step, wait_until
+from harness import wait_client_size, Rect, Session, count_differences, fail, main, step, wait_until
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
@@ -18,16 +18,6 @@ EXPANDED = (52, 490)
 
 def scaled(size, scale):
     return tuple(n * scale for n in size)
-
-
-def client_size(s, wid):
-    client = s.window_geometry(wid).client
-    return client.w, client.h
-
-
-def wait_client_size(s, wid, size):
-    wait_until(lambda: client_size(s, wid) == size, 10,
-               lambda: f"palette client size is {client_size(s, wid)}, expected {size}")
 
 
 def at_top_right(s, wid):

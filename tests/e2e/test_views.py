@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (Picture, Rect, Session, count_differences, describe_differences,
+from harness import (wait_client_size, Picture, Rect, Session, count_differences, describe_differences,
                      differing_pixels, fail, main, make_test_picture, step, wait_until)
 
 PALETTE = "^Scrawlpad$"
@@ -56,15 +56,6 @@ def client_point(s, palette, x, y):
 
 def rest_on_palette(s, palette):
     s.move_pointer(*client_point(s, palette, *REST))
-
-
-def wait_client_size(s, wid, size):
-    def size_now():
-        client = s.window_geometry(wid).client
-        return client.w, client.h
-
-    wait_until(lambda: size_now() == size, 10,
-               lambda: f"palette client size is {size_now()}, expected {size}")
 
 
 # --- pictures
