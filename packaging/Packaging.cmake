@@ -1,0 +1,67 @@
+# Install rules for the program and its desktop integration, and the Debian
+# package built from exactly these rules: `cmake --install` and `cpack -G DEB`
+# put the same files in the same places.
+
+set(SCRAWLPAD_APP_ID com.kestrelworks.Scrawlpad)
+set(SCRAWLPAD_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/scrawlpad)
+set(SCRAWLPAD_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS scrawlpad RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${SCRAWLPAD_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${SCRAWLPAD_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/scrawlpad.svg
+  DESTINATION ${SCRAWLPAD_ICON_DIR}/scalable/apps RENAME ${SCRAWLPAD_APP_ID}.svg)
+foreach(size 48 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/scrawlpad-${size}.png
+    DESTINATION ${SCRAWLPAD_ICON_DIR}/${size}x${size}/apps RENAME ${SCRAWLPAD_APP_ID}.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${SCRAWLPAD_DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME scrawlpad)
+
+# Debian keeps manual pages and changelogs compressed; -n leaves the time
+# stamp out of the gzip header, so the same sources give the same package.
+set(SCRAWLPAD_GZIPPED_DIR ${CMAKE_CURRENT_BINARY_DIR}/gzipped)
+function(scrawlpad_gzipped source name)
+  add_custom_command(OUTPUT ${SCRAWLPAD_GZIPPED_DIR}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${SCRAWLPAD_GZIPPED_DIR}/${name}
+    COMMAND gzip -9nf ${SCRAWLPAD_GZIPPED_DIR}/${name}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+scrawlpad_gzipped(${PROJECT_SOURCE_DIR}/docs/scrawlpad.1 scrawlpad.1)
+scrawlpad_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog changelog.Debian)
+add_custom_target(scrawlpad_gzipped_docs ALL DEPENDS
+  ${SCRAWLPAD_GZIPPED_DIR}/scrawlpad.1.gz ${SCRAWLPAD_GZIPPED_DIR}/changelog.Debian.gz)
+install(FILES ${SCRAWLPAD_GZIPPED_DIR}/scrawlpad.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${SCRAWLPAD_GZIPPED_DIR}/changelog.Debian.gz DESTINATION ${SCRAWLPAD_DOC_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME scrawlpad)
+set(CPACK_PACKAGE_VENDOR Kestrelworks)
+set(CPACK_PACKAGE_CONTACT "Kestrelworks <info@scrawlpad.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "freeze the screen and mark it up")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Scrawlpad freezes the primary screen into a picture and lets you mark it up\n"
+  "while the live desktop stays untouched underneath: highlighter and opaque\n"
+  "colours, pen, eraser, lines, arrows, rectangles, ellipses, text and stamps,\n"
+  "zoom view, magnifier and area measurement. The result can be saved as a\n"
+  "PNG, JPEG or BMP file, copied to the clipboard or printed. A small tool\n"
+  "palette with German texts stays on top of all windows.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.scrawlpad.example/)
+# The libraries come from dpkg-shlibdeps; the fonts of the texts and stamps
+# and the browser opener are used without being linked.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
