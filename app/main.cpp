@@ -18,6 +18,7 @@ int main(int argc, char** argv)
 
     QApplication::setApplicationName(QStringLiteral("Scrawlpad"));
     QApplication::setOrganizationName(QStringLiteral("Kestrelworks"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrelworks.Scrawlpad"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/scrawlpad.png")));
     // The surface may be hidden while the palette lives; only the palette's
     // close ends the run.
