@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Scrawlpad needs to build, run and be tested.
-# Only packages that are missing are installed; runs apt-get through sudo
-# when not root.
+# Installs the Debian packages Scrawlpad needs: `install-deps.sh run` what
+# building and running the program needs, `install-deps.sh test` that and
+# the tools of the tests and the package checks. Only packages that are
+# missing are installed; runs apt-get through sudo when not root.
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
   # run
   fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils
-  # test: display, window manager, X tools, pictures, clipboard, fuzzing
+)
+test_packages=(
+  # test and benchmark libraries
+  libgtest-dev libbenchmark-dev
+  # display, window manager, X tools, pictures, clipboard, fuzzing
   xvfb openbox xdotool x11-utils wmctrl imagemagick poppler-utils xclip
   python3 clang libclang-rt-14-dev
+  # the Debian package and its desktop and AppStream files
+  lintian desktop-file-utils appstream dpkg-dev file
 )
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

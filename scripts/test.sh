@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: unit, form and
-# end-to-end tests in the normal build, then the unit and form tests again in
-# a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds with warnings as errors and runs every
+# test: unit, form and end-to-end tests in the normal build; the Debian
+# package built, checked, installed and run; then the unit and form tests
+# again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build" -DSCRAWLPAD_WERROR=ON -DSCRAWLPAD_TESTS=ON \
+  -DSCRAWLPAD_BENCH=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -L 'unit|form'
 ctest --test-dir "$root/build" --output-on-failure -L e2e
 
-"$root/scripts/build.sh" "$root/build-sanitize" -DSCRAWLPAD_SANITIZE=ON -DSCRAWLPAD_BENCH=OFF
+# The Debian package from the same build: lintian, the desktop entry and the
+# AppStream file must pass without errors or warnings; then it is installed
+# as a user installs it and the installed program runs the spine scenario.
+rm -rf "$root/build/package"
+cpack --config "$root/build/CPackConfig.cmake" -G DEB -B "$root/build/package"
+package=("$root"/build/package/scrawlpad_*.deb)
+lintian --fail-on error,warning "${package[0]}"
+desktop-file-validate "$root/resources/com.kestrelworks.Scrawlpad.desktop"
+appstreamcli validate --no-net "$root/resources/com.kestrelworks.Scrawlpad.metainfo.xml"
+$sudo dpkg -i "${package[0]}" ||
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -f -y -q --no-install-recommends
+test -x /usr/bin/scrawlpad
+python3 "$root/tests/e2e/test_spine.py" --program /usr/bin/scrawlpad
+$sudo dpkg -r scrawlpad
+
+"$root/scripts/build.sh" "$root/build-sanitize" -DSCRAWLPAD_WERROR=ON -DSCRAWLPAD_SANITIZE=ON \
+  -DSCRAWLPAD_TESTS=ON -DSCRAWLPAD_BENCH=OFF
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
@@ -20,7 +40,8 @@ ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L 'unit|
 # The settings and translation file readers under libFuzzer for a bounded
 # time; a crash, a sanitizer finding or a broken rule fails the run.
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DSCRAWLPAD_FUZZ=ON -DSCRAWLPAD_BENCH=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DSCRAWLPAD_FUZZ=ON -DSCRAWLPAD_WERROR=ON -DSCRAWLPAD_TESTS=OFF \
+  -DSCRAWLPAD_BENCH=OFF
 cmake --build "$root/build-fuzz" --target fuzz_settings fuzz_translation
 mkdir -p "$root/build-fuzz/corpus-settings" "$root/build-fuzz/corpus-translation"
 "$root/build-fuzz/fuzz/fuzz_settings" -dict="$root/fuzz/settings.dict" -max_total_time=30 \
