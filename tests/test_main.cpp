@@ -25,6 +25,20 @@ private:
     int m_count = 0;
 };
 
+// No test reaches a printer of this machine: CUPS is sought on a socket that
+// nothing listens on, with no client.conf or lpoptions, and without the
+// system bus no printer on the network is found either.
+void closeOffPrinters(const QDir& folder)
+{
+    folder.mkdir(QStringLiteral("cups-client"));
+    qputenv("CUPS_SERVER", folder.filePath(QStringLiteral("no-cups.sock")).toLocal8Bit());
+    qputenv("CUPS_SERVERROOT", folder.filePath(QStringLiteral("cups-client")).toLocal8Bit());
+    qputenv(
+        "DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + folder.filePath(QStringLiteral("no-bus")).toLocal8Bit());
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+}
+
 } // namespace
 
 // Tests run the real widgets; without a display they use Qt's offscreen platform.
@@ -34,6 +48,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QTemporaryDir printers;
+    closeOffPrinters(QDir(printers.path()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings(config.path()));

@@ -440,6 +440,12 @@ class Session:
                     "XDG_DATA_HOME": self._dir("home/.local/share"),
                     # No session bus: nothing may reach the desktop this script runs in.
                     "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.tmp, "no-bus"),
+                    # No printer: CUPS is sought on a socket that nothing listens on, with no
+                    # client.conf or lpoptions, and without the system bus no printer on the
+                    # network is found either. private_cups brings a printer of the test's own.
+                    "CUPS_SERVER": os.path.join(self.tmp, "no-cups.sock"),
+                    "CUPS_SERVERROOT": self._dir("cups-client"),
+                    "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(self.tmp, "no-bus"),
                     "NO_AT_BRIDGE": "1"}
         self.env.update((k, v) for k, v in os.environ.items()
                         if k in _KEPT_ENV or k.startswith(_KEPT_ENV_PREFIXES))
