@@ -60,6 +60,9 @@ void DruckerRandKorrigieren(const QPrinter& drucker, int& links, int& oben)
 
 void BitmapDrucken(QPainter& leinwand, const gdi::Rect& rechteck, const QImage& bild)
 {
+    // The page carries the picture's own pixels: a PDF would otherwise hold it
+    // as a JPEG, with halos around every sharp edge such as printed text.
+    leinwand.setRenderHint(QPainter::LosslessImageRendering);
     leinwand.drawImage(
         QRectF(rechteck.Left, rechteck.Top, rechteck.width(), rechteck.height()), bild, QRectF(bild.rect()));
 }

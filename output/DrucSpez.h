@@ -36,9 +36,10 @@ void DruckerMassstabSetzen(QPainter& leinwand, const QPrinter& drucker);
 void DruckerRandKorrigieren(const DruckerGeometrie& geometrie, int& links, int& oben);
 void DruckerRandKorrigieren(const QPrinter& drucker, int& links, int& oben);
 
-// Stretches the whole picture onto the rectangle, in the painter's logical
-// units, without keeping its aspect ratio. Nothing keeps the rectangle on the
-// page; the printer cuts off what lies beyond its printable area.
+// Stretches the whole picture, its pixels unchanged by any lossy compression,
+// onto the rectangle, in the painter's logical units, without keeping its
+// aspect ratio. Nothing keeps the rectangle on the page; the printer cuts off
+// what lies beyond its printable area.
 void BitmapDrucken(QPainter& leinwand, const gdi::Rect& rechteck, const QImage& bild);
 
 // Where and how large the picture is printed, in 0.1 mm, the margins measured

@@ -18,6 +18,8 @@ test_packages=(
   # display, window manager, X tools, pictures, clipboard, fuzzing
   xvfb openbox xdotool x11-utils wmctrl imagemagick poppler-utils xclip
   python3 clang libclang-rt-14-dev
+  # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
+  cups-daemon cups-client cups-filters-core-drivers
   # the Debian package and its desktop and AppStream files
   lintian desktop-file-utils appstream dpkg-dev file
 )

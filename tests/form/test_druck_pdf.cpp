@@ -14,11 +14,14 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,35 @@ TEST_P(PdfPage, PicturePrintedAtItsMarginsAndSize)
 
 INSTANTIATE_TEST_SUITE_P(Druck, PdfPage, ::testing::ValuesIn(pdfCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every pixel of knownPicture differs from its neighbours: a JPEG of it would
+// be off almost everywhere, by many levels at its sharpest edges.
+TEST(PdfPage, ThePageHoldsThePicturePixelForPixel)
+{
+    QTemporaryDir ordner;
+    const QString pdf = ordner.filePath(QStringLiteral("seite.pdf"));
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(pdf);
+    const QImage bild = knownPicture(320, 200);
+
+    ASSERT_TRUE(SeiteDrucken(drucker, { 250, 180, 1600, 1000 }, bild).succeeded());
+
+    const std::vector<QImage> bilder = pdfBilder(pdf);
+    ASSERT_EQ(bilder.size(), 1u);
+    const QImage gedruckt = bilder[0].convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(gedruckt.size(), bild.size());
+    int abweichend = 0, groesste = 0;
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x) {
+            const QRgb a = bild.pixel(x, y), b = gedruckt.pixel(x, y);
+            abweichend += a != b;
+            groesste = std::max({ groesste, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)) });
+        }
+    }
+    EXPECT_EQ(abweichend, 0) << "pixels off by up to " << groesste << " levels";
+}
 
 TEST(PdfPage, AZeroWidthPrintsNothing)
 {

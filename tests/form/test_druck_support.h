@@ -4,6 +4,8 @@
 #include "output/DruckForm.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -23,30 +25,54 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // One pixel of a page rasterised at 254 dpi is 0.1 mm on the paper.
 constexpr int rasterDpi = 254;
+
+// Runs one of poppler's tools on a PDF; false, with the reason added to the
+// test's failures, when it fails.
+inline bool pdfWerkzeug(const QString& werkzeug, const QStringList& argumente, const QString& pdf)
+{
+    QProcess prozess;
+    prozess.start(werkzeug, argumente);
+    if (prozess.waitForFinished(60000) && prozess.exitStatus() == QProcess::NormalExit
+        && prozess.exitCode() == 0)
+        return true;
+    ADD_FAILURE() << werkzeug.toStdString() << " failed on " << pdf.toStdString() << ": "
+                  << prozess.readAllStandardError().toStdString() << prozess.errorString().toStdString();
+    return false;
+}
 
 // Page 1 of a PDF as a grey picture at 254 dpi, made by pdftoppm. A null
 // picture, with the reason added to the test's failures, when that fails.
 inline QImage pdfSeiteRastern(const QString& pdf)
 {
     const QString basis = pdf + QStringLiteral(".raster");
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-r"), QString::number(rasterDpi), QStringLiteral("-gray"),
-            QStringLiteral("-singlefile"), pdf, basis });
-    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitStatus() != QProcess::NormalExit
-        || pdftoppm.exitCode() != 0) {
-        ADD_FAILURE() << "pdftoppm failed on " << pdf.toStdString() << ": "
-                      << pdftoppm.readAllStandardError().toStdString()
-                      << pdftoppm.errorString().toStdString();
+    if (!pdfWerkzeug(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-r"), QString::number(rasterDpi), QStringLiteral("-gray"),
+                QStringLiteral("-singlefile"), pdf, basis },
+            pdf))
         return {};
-    }
     QImage seite(basis + QStringLiteral(".pgm"));
     if (seite.isNull())
         ADD_FAILURE() << "pdftoppm wrote no readable page for " << pdf.toStdString();
     return seite.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The images of a PDF in their order, as pdfimages decodes them into PNG
+// files: the samples the PDF stores, whatever the page does with them.
+inline std::vector<QImage> pdfBilder(const QString& pdf)
+{
+    const QString basis = pdf + QStringLiteral(".bild");
+    if (!pdfWerkzeug(QStringLiteral("pdfimages"), { QStringLiteral("-png"), pdf, basis }, pdf))
+        return {};
+    const QFileInfo datei(basis);
+    std::vector<QImage> bilder;
+    for (const QString& name :
+        datei.dir().entryList({ datei.fileName() + QStringLiteral("-*.png") }, QDir::Files, QDir::Name))
+        bilder.push_back(QImage(datei.dir().filePath(name)));
+    return bilder;
 }
 
 inline bool dunkel(const QImage& seite, int x, int y)
