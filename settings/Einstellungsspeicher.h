@@ -96,8 +96,9 @@ Einstellungen EinstellungenLesen(const QString& pfad, const Einstellungen& vorga
 
 // Writes the settings file, making its folders as needed. The old file is
 // replaced only by a completely written new one: after a failure it is
-// there byte for byte as before. The message of a failure is German, for the
-// user.
+// there byte for byte as before. A link is followed to the file it names;
+// anything but a regular file there (a device, FIFO, socket or folder) is
+// refused and left alone. The message of a failure is German, for the user.
 [[nodiscard]] SaveResult EinstellungenSchreiben(const Einstellungen& werte);
 [[nodiscard]] SaveResult EinstellungenSchreiben(const QString& pfad, const Einstellungen& werte);
 

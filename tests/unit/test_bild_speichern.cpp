@@ -2,9 +2,9 @@
 // its header fields, and that a failed save leaves everything as it was.
 #include "output/BildSpeichern.h"
 #include "test_file_failure_support.h"
+#include "test_save_child_support.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -33,6 +33,8 @@
 
 using filefailure::FileSizeLimit;
 using filefailure::ModesEnforced;
+using filefailure::Snapshot;
+using filefailure::snapshot;
 
 namespace {
 
@@ -102,22 +104,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Every entry below a folder with its contents, hidden ones included: equal
-// snapshots mean nothing was changed, added or left behind.
-using Snapshot = std::map<QString, QByteArray>;
-
-Snapshot snapshot(const QString& folder)
-{
-    Snapshot entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        entries[path] = it.fileInfo().isDir() ? QByteArray("<folder>") : fileBytes(path);
-    }
-    return entries;
 }
 
 mode_t permissionsOf(const QString& path)
@@ -748,6 +734,105 @@ TEST_F(SaveTest, ALinkStaysALinkAndItsFileGetsThePicture)
     EXPECT_EQ(snapshot(m_dir.path()).size(), 2u);
 }
 
+// Builders for the cases below; each makes one entry under the test folder.
+bool oldFile(const QDir& folder, const char* name)
+{
+    QFile file(folder.filePath(QString::fromUtf8(name)));
+    return file.open(QIODevice::WriteOnly) && file.write(previousContents) == previousContents.size()
+        && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+}
+
+bool subfolder(const QDir& folder, const char* name)
+{
+    return folder.mkpath(QString::fromUtf8(name));
+}
+
+bool linkIn(const QDir& folder, const char* name, const char* text)
+{
+    return filefailure::makeLink(text, folder.filePath(QString::fromUtf8(name)));
+}
+
+struct LinkCase {
+    const char* name;
+    // Makes the links and files; the picture is saved to "verweis.png".
+    bool (*prepare)(const QDir& folder);
+    // Where the picture must end up, below the test folder.
+    const char* written;
+    // Its permissions afterwards (under umask 022): an old file's 0604 kept.
+    mode_t mode;
+};
+
+const LinkCase linkCases[] = {
+    { "a link into another folder",
+        [](const QDir& d) {
+            return subfolder(d, "anderswo") && oldFile(d, "anderswo/echt.png")
+                && linkIn(d, "verweis.png", "anderswo/echt.png");
+        },
+        "anderswo/echt.png", 0604 },
+    { "an absolute link",
+        [](const QDir& d) {
+            return oldFile(d, "echt.png")
+                && linkIn(
+                    d, "verweis.png", QFile::encodeName(d.filePath(QStringLiteral("echt.png"))).constData());
+        },
+        "echt.png", 0604 },
+    { "a chain of links, each read from its own folder",
+        [](const QDir& d) {
+            return subfolder(d, "a") && subfolder(d, "b") && oldFile(d, "b/echt.png")
+                && linkIn(d, "a/zwischen.png", "../b/echt.png") && linkIn(d, "verweis.png", "a/zwischen.png");
+        },
+        "b/echt.png", 0604 },
+    { "a link through a linked folder, its \"..\" taken from the real folder",
+        [](const QDir& d) {
+            return subfolder(d, "echt/tief") && oldFile(d, "echt/daneben.png")
+                && linkIn(d, "echt/tief/ziel.png", "../daneben.png")
+                && linkIn(d, "ordnerverweis", "echt/tief")
+                && linkIn(d, "verweis.png", "ordnerverweis/ziel.png");
+        },
+        "echt/daneben.png", 0604 },
+    { "a dangling link creates the file it names",
+        [](const QDir& d) { return linkIn(d, "verweis.png", "neu.png"); }, "neu.png", 0644 },
+    { "a dangling link into another folder",
+        [](const QDir& d) {
+            return subfolder(d, "anderswo") && linkIn(d, "verweis.png", "anderswo/neu.png");
+        },
+        "anderswo/neu.png", 0644 },
+    { "a chain of links ending nowhere",
+        [](const QDir& d) {
+            return linkIn(d, "zwischen.png", "neu.png") && linkIn(d, "verweis.png", "zwischen.png");
+        },
+        "neu.png", 0644 },
+};
+
+class LinkTest : public SaveTest, public testing::WithParamInterface<LinkCase> { };
+
+// The links stay as they are, the file at their end gets the picture, and
+// nothing else appears or changes anywhere below the test folder.
+TEST_P(LinkTest, TheFileAtTheEndOfTheLinksGetsThePicture)
+{
+    ASSERT_TRUE(GetParam().prepare(QDir(m_dir.path())));
+    const QString written = path(QString::fromUtf8(GetParam().written));
+    Snapshot before = snapshot(m_dir.path());
+    const QImage picture = patternPicture(6, 4);
+
+    SaveResult result;
+    {
+        const UmaskSet umask(022);
+        result = save(picture, path(QStringLiteral("verweis.png")));
+    }
+
+    ASSERT_TRUE(result.succeeded()) << result.message.toStdString();
+    Snapshot after = snapshot(m_dir.path());
+    ASSERT_EQ(after.count(written), 1u) << "nothing at " << written.toStdString();
+    EXPECT_EQ(maxChannelDifference(decodePng(after.at(written)), picture), 0);
+    EXPECT_EQ(permissionsOf(written), GetParam().mode);
+    after.erase(written);
+    before.erase(written);
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkTest, testing::ValuesIn(linkCases), caseName<LinkCase>);
+
 // ---------------------------------------------------------------- failures
 
 // A failed save names the file and the reason, and leaves the folder exactly
@@ -906,5 +991,215 @@ TEST_P(EncoderFailureTest, ReturnsTheErrorAndLeavesTheOldFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Encoders, EncoderFailureTest, testing::ValuesIn(encoderCases), caseName<EncoderCase>);
+
+// ---------------------------------------------------------------- not a file
+
+struct NotAFileCase {
+    const char* name;
+    // Puts something other than a regular file at "bild.png".
+    bool (*prepare)(const QDir& folder, const QString& target);
+    const char* reason;
+};
+
+const char* const deviceReason = "unter diesem Namen gibt es bereits ein Gerät";
+const char* const fifoReason = "unter diesem Namen gibt es bereits eine benannte Pipe";
+const char* const socketReason = "unter diesem Namen gibt es bereits einen Socket";
+const char* const folderReason = "unter diesem Namen gibt es bereits einen Ordner";
+
+const NotAFileCase notAFileCases[] = {
+    { "a named pipe", [](const QDir&, const QString& t) { return filefailure::makeFifo(t); }, fifoReason },
+    { "a character device", [](const QDir&, const QString& t) { return filefailure::makeCharacterDevice(t); },
+        deviceReason },
+    { "a socket", [](const QDir&, const QString& t) { return filefailure::makeSocket(t); }, socketReason },
+    { "a link to a named pipe",
+        [](const QDir& d, const QString& t) {
+            return filefailure::makeFifo(d.filePath(QStringLiteral("pipe")))
+                && filefailure::makeLink("pipe", t);
+        },
+        fifoReason },
+    { "a link to a character device",
+        [](const QDir& d, const QString& t) {
+            return filefailure::makeCharacterDevice(d.filePath(QStringLiteral("geraet")))
+                && filefailure::makeLink("geraet", t);
+        },
+        deviceReason },
+    { "a link to a link to a socket",
+        [](const QDir& d, const QString& t) {
+            return filefailure::makeSocket(d.filePath(QStringLiteral("sock")))
+                && filefailure::makeLink("sock", d.filePath(QStringLiteral("zwischen")))
+                && filefailure::makeLink("zwischen", t);
+        },
+        socketReason },
+    { "a link to a folder",
+        [](const QDir& d, const QString& t) {
+            return d.mkdir(QStringLiteral("ordner")) && filefailure::makeLink("ordner", t);
+        },
+        folderReason },
+    { "links in a circle",
+        [](const QDir& d, const QString& t) {
+            return filefailure::makeLink("bild.png", d.filePath(QStringLiteral("zurueck.png")))
+                && filefailure::makeLink("zurueck.png", t);
+        },
+        "der Name führt über zu viele symbolische Verweise" },
+};
+
+class NotAFileTest : public SaveTest, public testing::WithParamInterface<NotAFileCase> { };
+
+// Nothing is written, replaced or left: the node, the links and the folder
+// stay exactly as they were.
+TEST_P(NotAFileTest, IsRefusedAndLeftAsItIs)
+{
+    const QString target = path(QStringLiteral("bild.png"));
+    ASSERT_TRUE(GetParam().prepare(QDir(m_dir.path()), target));
+    const Snapshot before = snapshot(m_dir.path());
+
+    const SaveResult result = save(screenPicture(64, 48), target);
+
+    expectFailedCleanly(result, target, GetParam().reason, before, snapshot(m_dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, NotAFileTest, testing::ValuesIn(notAFileCases), caseName<NotAFileCase>);
+
+// ---------------------------------------------------------------- killed saves
+
+using savechild::Call;
+using savechild::Step;
+
+struct KillCase {
+    const char* name;
+    // Whether an old file is at the target.
+    bool replacing;
+    savechild::Moment moment;
+    // Whether the new file has taken the target's place at that moment.
+    bool inPlace;
+};
+
+constexpr std::uint64_t mebibyte = 1024 * 1024;
+
+// A 4K picture of noise makes a PNG of about 24 MiB, written in many steps.
+const KillCase killCases[] = {
+    { "new file made, nothing written", true, [](const Call& c) { return c.step == Step::Made; }, false },
+    { "at the first write", true, [](const Call& c) { return c.step == Step::Write && c.entering; }, false },
+    { "after 1 MiB", true,
+        [](const Call& c) { return c.step == Step::Write && c.entering && c.written >= mebibyte; }, false },
+    { "after 12 MiB", true,
+        [](const Call& c) { return c.step == Step::Write && c.entering && c.written >= 12 * mebibyte; },
+        false },
+    { "every byte written, not yet synced", true,
+        [](const Call& c) { return c.step == Step::Sync && c.entering; }, false },
+    { "synced, not yet given a name", true, [](const Call& c) { return c.step == Step::Link && c.entering; },
+        false },
+    { "renamed over the old file", true, [](const Call& c) { return c.step == Step::Rename && !c.entering; },
+        true },
+    { "no old file, after 1 MiB", false,
+        [](const Call& c) { return c.step == Step::Write && c.entering && c.written >= mebibyte; }, false },
+    { "no old file, synced, not yet given a name", false,
+        [](const Call& c) { return c.step == Step::Link && c.entering; }, false },
+    { "no old file, given its name", false, [](const Call& c) { return c.step == Step::Link && !c.entering; },
+        true },
+};
+
+class KilledSaveTest : public SaveTest, public testing::WithParamInterface<KillCase> { };
+
+// A save killed with SIGKILL leaves the folder as it was, the old file byte
+// for byte and no temporary file; once the new file is in place, it is
+// there complete and alone.
+TEST_P(KilledSaveTest, LeavesTheOldFileOrTheCompleteNewOne)
+{
+    const QString target = path(QStringLiteral("bild.png"));
+    if (GetParam().replacing) {
+        ASSERT_NO_FATAL_FAILURE(writeBytes(target, previousContents));
+    }
+    const Snapshot before = snapshot(m_dir.path());
+
+    ASSERT_TRUE(savechild::killAt({ "image", "3840", "2160", QFile::encodeName(target).toStdString() },
+        m_dir.path(), GetParam().moment))
+        << "the save never came to that moment";
+
+    const Snapshot after = snapshot(m_dir.path());
+    if (!GetParam().inPlace) {
+        EXPECT_EQ(after, before);
+        return;
+    }
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(after.count(target), 1u);
+    EXPECT_EQ(decodePng(after.at(target)).size(), QSize(3840, 2160)) << "the new file is not complete";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledSaveTest, testing::ValuesIn(killCases), caseName<KillCase>);
+
+// ---------------------------------------------------------------- without unnamed files
+
+struct NamedFileCase {
+    const char* name;
+    // Options for the save besides --no-unnamed-files.
+    const char* option;
+    int width;
+    int height;
+    // Makes what is at "bild.png" before the save.
+    bool (*prepare)(const QString& target);
+    // Empty: the save succeeds.
+    const char* reason;
+    // The new file's permissions; 0: those of a new file under the umask.
+    mode_t mode;
+};
+
+bool nothing(const QString&)
+{
+    return true;
+}
+
+bool oldFileWithMode0640(const QString& target)
+{
+    QFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(previousContents) == previousContents.size()
+        && ::chmod(QFile::encodeName(target).constData(), 0640) == 0;
+}
+
+const NamedFileCase namedFileCases[] = {
+    { "a new file", nullptr, 64, 48, nothing, "", 0 },
+    { "an old file replaced, its mode kept", nullptr, 64, 48, oldFileWithMode0640, "", 0640 },
+    { "the disk takes no more data", "--file-size-limit=16384", 400, 300, oldFileWithMode0640,
+        "die Datei wird zu groß", 0 },
+    { "the encoder stops", nullptr, 1'000'001, 1, oldFileWithMode0640, "die PNG-Kodierung ist fehlgeschlagen",
+        0 },
+    { "a named pipe", nullptr, 64, 48, filefailure::makeFifo, fifoReason, 0 },
+};
+
+class NamedFileTest : public SaveTest, public testing::WithParamInterface<NamedFileCase> { };
+
+// Where the file system has no unnamed files, the new file has a hidden
+// name while it is written; it too goes whenever the save fails.
+TEST_P(NamedFileTest, LeavesNoTemporaryFile)
+{
+    const QString target = path(QStringLiteral("bild.png"));
+    ASSERT_TRUE(GetParam().prepare(target));
+    const Snapshot before = snapshot(m_dir.path());
+    std::vector<std::string> arguments { "--no-unnamed-files" };
+    if (GetParam().option)
+        arguments.emplace_back(GetParam().option);
+    arguments.insert(arguments.end(),
+        { "image", std::to_string(GetParam().width), std::to_string(GetParam().height),
+            QFile::encodeName(target).toStdString() });
+
+    const savechild::Outcome outcome = savechild::run(arguments);
+
+    const Snapshot after = snapshot(m_dir.path());
+    if (*GetParam().reason != '\0') {
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+        expectFailedCleanly(
+            { QString::fromStdString(outcome.output) }, target, GetParam().reason, before, after);
+        return;
+    }
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(decodePng(after.at(target)).size(), QSize(GetParam().width, GetParam().height));
+    if (GetParam().mode != 0) {
+        EXPECT_EQ(permissionsOf(target), GetParam().mode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HiddenNames, NamedFileTest, testing::ValuesIn(namedFileCases), caseName<NamedFileCase>);
 
 } // namespace

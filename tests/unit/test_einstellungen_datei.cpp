@@ -2,9 +2,9 @@
 // read or are not ours, and writes that fail without harming the old file.
 #include "test_einstellungen_support.h"
 #include "test_file_failure_support.h"
+#include "test_save_child_support.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,7 +13,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <map>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,6 +23,8 @@ using namespace einstellungentest;
 
 using filefailure::FileSizeLimit;
 using filefailure::ModesEnforced;
+using filefailure::Snapshot;
+using filefailure::snapshot;
 
 namespace {
 
@@ -40,23 +41,6 @@ QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file and folder below a folder, hidden ones included, with the
-// files' contents: equal snapshots mean nothing was added, removed or changed.
-using Snapshot = std::map<QString, QByteArray>;
-
-Snapshot snapshot(const QString& folder)
-{
-    Snapshot result;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        result[path] = info.isDir() ? QByteArray("<folder>") : readBytes(path);
-    }
-    return result;
 }
 
 QByteArray randomBytes(qsizetype size, unsigned seed)
@@ -353,6 +337,34 @@ const WriteFailureCase writeFailureCases[] = {
             writeBytes(target + QStringLiteral("/inhalt.txt"), previousContents);
         },
         WriteFailureCase::Means::Plain, "unter diesem Namen gibt es bereits einen Ordner" },
+    { "a named pipe has the file's name", "Scrawlpad.conf",
+        [](const QDir&, const QString& target) { ASSERT_TRUE(filefailure::makeFifo(target)); },
+        WriteFailureCase::Means::Plain, "unter diesem Namen gibt es bereits eine benannte Pipe" },
+    { "a character device has the file's name", "Scrawlpad.conf",
+        [](const QDir&, const QString& target) { ASSERT_TRUE(filefailure::makeCharacterDevice(target)); },
+        WriteFailureCase::Means::Plain, "unter diesem Namen gibt es bereits ein Gerät" },
+    { "the file is a link to a character device", "Kestrelworks/Scrawlpad.conf",
+        [](const QDir& folder, const QString& target) {
+            ASSERT_TRUE(folder.mkdir(QStringLiteral("Kestrelworks")));
+            ASSERT_TRUE(filefailure::makeCharacterDevice(folder.filePath(QStringLiteral("geraet"))));
+            ASSERT_TRUE(filefailure::makeLink("../geraet", target));
+        },
+        WriteFailureCase::Means::Plain, "unter diesem Namen gibt es bereits ein Gerät" },
+    { "the file is a link to a named pipe", "Scrawlpad.conf",
+        [](const QDir& folder, const QString& target) {
+            ASSERT_TRUE(filefailure::makeFifo(folder.filePath(QStringLiteral("pipe"))));
+            ASSERT_TRUE(filefailure::makeLink("pipe", target));
+        },
+        WriteFailureCase::Means::Plain, "unter diesem Namen gibt es bereits eine benannte Pipe" },
+    { "a socket has the file's name", "Scrawlpad.conf",
+        [](const QDir&, const QString& target) { ASSERT_TRUE(filefailure::makeSocket(target)); },
+        WriteFailureCase::Means::Plain, "unter diesem Namen gibt es bereits einen Socket" },
+    { "the file is a link to a folder", "Scrawlpad.conf",
+        [](const QDir& folder, const QString& target) {
+            ASSERT_TRUE(folder.mkdir(QStringLiteral("ordner")));
+            ASSERT_TRUE(filefailure::makeLink("ordner", target));
+        },
+        WriteFailureCase::Means::Plain, "unter diesem Namen gibt es bereits einen Ordner" },
     { "the disk takes no more data", "Scrawlpad.conf",
         [](const QDir&, const QString& target) { writeBytes(target, previousContents); },
         WriteFailureCase::Means::FileSizeLimit, "die Datei wird zu groß" },
@@ -414,6 +426,86 @@ TEST_P(WriteFailureTest, LeavesEverythingAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Schreiben, WriteFailureTest, testing::ValuesIn(writeFailureCases), caseName<WriteFailureCase>);
+
+// ---------------------------------------------------------------- links
+
+TEST_F(SettingsFileTest, ALinkStaysALinkAndItsFileGetsTheSettings)
+{
+    const QString link = path(QStringLiteral("Kestrelworks/Scrawlpad.conf"));
+    const QString real = path(QStringLiteral("dotfiles/scrawlpad.conf"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Kestrelworks")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("dotfiles")));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(real, previousContents));
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0600), 0);
+    ASSERT_TRUE(filefailure::makeLink("../dotfiles/scrawlpad.conf", link));
+
+    ASSERT_TRUE(EinstellungenSchreiben(link, ungewoehnlicheWerte()).succeeded());
+
+    EXPECT_EQ(filefailure::entryContents(link), "<link to ../dotfiles/scrawlpad.conf>");
+    EXPECT_EQ(readBytes(real), EinstellungenAlsText(ungewoehnlicheWerte()));
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << "the file keeps its mode";
+    EXPECT_EQ(snapshot(m_dir.path()).size(), 4u) << "two folders, the link and its file";
+}
+
+TEST_F(SettingsFileTest, ADanglingLinkCreatesTheFileItNames)
+{
+    const QString link = path(QStringLiteral("Scrawlpad.conf"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("dotfiles")));
+    ASSERT_TRUE(filefailure::makeLink("dotfiles/scrawlpad.conf", link));
+
+    ASSERT_TRUE(EinstellungenSchreiben(link, ungewoehnlicheWerte()).succeeded());
+
+    EXPECT_EQ(filefailure::entryContents(link), "<link to dotfiles/scrawlpad.conf>");
+    EXPECT_EQ(readBytes(path(QStringLiteral("dotfiles/scrawlpad.conf"))),
+        EinstellungenAlsText(ungewoehnlicheWerte()));
+    EXPECT_EQ(snapshot(m_dir.path()).size(), 3u) << "the folder, the link and its file";
+}
+
+// ---------------------------------------------------------------- killed writes
+
+using savechild::Call;
+using savechild::Step;
+
+struct KillCase {
+    const char* name;
+    savechild::Moment moment;
+    // Whether the new file has taken the old one's place at that moment.
+    bool inPlace;
+};
+
+const KillCase killCases[] = {
+    { "new file made, nothing written", [](const Call& c) { return c.step == Step::Made; }, false },
+    { "at the write", [](const Call& c) { return c.step == Step::Write && c.entering; }, false },
+    { "written, not yet synced", [](const Call& c) { return c.step == Step::Sync && c.entering; }, false },
+    { "synced, not yet given a name", [](const Call& c) { return c.step == Step::Link && c.entering; },
+        false },
+    { "renamed over the old file", [](const Call& c) { return c.step == Step::Rename && !c.entering; },
+        true },
+};
+
+class KilledWriteTest : public SettingsFileTest, public testing::WithParamInterface<KillCase> { };
+
+// A write killed with SIGKILL leaves the old file byte for byte and no
+// temporary file, or the complete new one alone.
+TEST_P(KilledWriteTest, LeavesTheOldFileOrTheCompleteNewOne)
+{
+    const QString target = path(QStringLiteral("Scrawlpad.conf"));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(target, previousContents));
+    const Snapshot before = snapshot(m_dir.path());
+
+    ASSERT_TRUE(savechild::killAt(
+        { "settings", QFile::encodeName(target).toStdString() }, m_dir.path(), GetParam().moment))
+        << "the write never came to that moment";
+
+    if (GetParam().inPlace)
+        EXPECT_EQ(snapshot(m_dir.path()), (Snapshot { { target, EinstellungenAlsText(Einstellungen {}) } }));
+    else
+        EXPECT_EQ(snapshot(m_dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledWriteTest, testing::ValuesIn(killCases), caseName<KillCase>);
 
 // ---------------------------------------------------------------- where the file lives
 
