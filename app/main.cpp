@@ -1,13 +1,22 @@
+#include "app/DisplayCheck.h"
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
 #include "app/NoMultiInst.h"
+#include "app/SessionEnd.h"
 #include "palette/ToolForm.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    // Without a window system QApplication would abort.
+    if (const auto problem = displayProblem()) {
+        std::fprintf(stderr, "scrawlpad: %s\n", problem->c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     // One copy per user: a second start says so and ends.
     const NoMultiInst guard;
@@ -25,8 +34,12 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     FormenErzeugen();
-    ToolForm->show();
-    const int exitCode = QApplication::exec();
+    int exitCode = 0;
+    {
+        const SessionEnd sessionEnd(*ToolForm);
+        ToolForm->show();
+        exitCode = QApplication::exec();
+    }
     FormenFreigeben();
     return exitCode;
 }

@@ -61,6 +61,14 @@ void TToolForm::EinstellungenLaden()
 
 void TToolForm::EinstellungenSpeichern()
 {
+    // A failed write must not keep the program from ending; the user hears of it.
+    const SaveResult ergebnis = writeSettings();
+    if (!ergebnis.succeeded())
+        Meldungsdialog(ergebnis.message, Meldungsart::Fehler);
+}
+
+SaveResult TToolForm::writeSettings() const
+{
     Einstellungen werte;
     werte.MauszeigerMode = MauszeigerMode;
     werte.AutoOpen = AutoOpen;
@@ -78,8 +86,5 @@ void TToolForm::EinstellungenSpeichern()
     werte.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
     werte.WinPosLeft = frameGeometry().left();
     werte.WinPosTop = frameGeometry().top();
-    // A failed write must not keep the program from ending; the user hears of it.
-    const SaveResult ergebnis = EinstellungenSchreiben(werte);
-    if (!ergebnis.succeeded())
-        Meldungsdialog(ergebnis.message, Meldungsart::Fehler);
+    return EinstellungenSchreiben(werte);
 }

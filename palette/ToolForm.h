@@ -16,6 +16,7 @@ class QToolButton;
 class ToolBar;
 class Kontextmenue;
 struct Befehlseintrag;
+struct SaveResult;
 
 // The tool palette, the program's main window: a narrow always-on-top window
 // with the Start/Fertig button and, while drawing, the toolbar. It owns the
@@ -70,6 +71,9 @@ public:
     // The settings: read once at the first activation, written once at the end.
     void EinstellungenLaden();
     void EinstellungenSpeichern();
+    // Writes the settings as EinstellungenSpeichern does, leaving a failure to
+    // the caller: at the end of a session no dialog may wait for the user.
+    [[nodiscard]] SaveResult writeSettings() const;
     // Replaces the user-visible texts when a translation file lies next to the program.
     void UebersetzungLaden();
 

@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev
+  qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev libxcb1-dev
   # run
   fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils
 )

@@ -1,0 +1,42 @@
+#include "app/DisplayCheck.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+std::string_view environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool onlyX11()
+{
+    const std::string_view platform = environment("QT_QPA_PLATFORM");
+    if (platform.empty())
+        return environment("XDG_SESSION_TYPE") != "wayland";
+    // "xcb" or "xcb:option=value"; a list such as "xcb;offscreen" falls back.
+    if (platform.find(';') != std::string_view::npos)
+        return false;
+    return platform.substr(0, platform.find(':')) == "xcb";
+}
+
+} // namespace
+
+std::optional<std::string> displayProblem()
+{
+    if (!onlyX11())
+        return std::nullopt;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (!failed)
+        return std::nullopt;
+    const std::string_view display = environment("DISPLAY");
+    if (display.empty())
+        return "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt.";
+    return "keine Verbindung zum X-Server (DISPLAY=" + std::string(display) + ").";
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class QSessionManager;
+class QSocketNotifier;
+class TToolForm;
+
+// Keeps the settings when the run is ended from outside instead of by closing
+// the palette:
+// - SIGTERM and SIGHUP close the palette, which writes them and ends the run;
+// - the session manager's request to save the state writes them; the session
+//   may still go on;
+// - any other end of the event loop, and an exit() while it runs (Qt ends the
+//   process so when the X server goes away), writes them unless the palette's
+//   close has.
+// Only after the palette has read them at its first activation: before that,
+// writing would put the built-in values over the stored ones. Where no dialog
+// can wait for the user, a failed write is reported on stderr.
+// One object, from the palette's creation to the end of the event loop.
+class SessionEnd : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionEnd(TToolForm& palette);
+    ~SessionEnd() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool settingsRead() const;
+    void signalArrived();
+    void commitData(QSessionManager& manager);
+    // The event loop or the process ends: the last chance to write.
+    void finish();
+    void writeWithoutDialog();
+    static void atExit();
+
+    TToolForm& m_palette;
+    QSocketNotifier* m_notifier = nullptr;
+    bool m_paletteClosed = false;
+    bool m_finished = false;
+};

@@ -1,0 +1,71 @@
+#include "app/DisplayCheck.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets the variables for the life of the object (none: unset) and restores them.
+class Environment {
+public:
+    explicit Environment(const std::map<const char*, const char*>& values)
+    {
+        for (const auto& [name, value] : values) {
+            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+            if (value)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    std::map<const char*, std::optional<QByteArray>> m_saved;
+};
+
+TEST(DisplayProblem, OnlyAnUnreachableXServerThatQtWouldTakeAloneIsAProblem)
+{
+    const struct {
+        const char* name;
+        const char* platform;
+        const char* sessionType;
+        const char* display;
+        std::optional<std::string> problem;
+    } cases[] = {
+        { "no platform named, no DISPLAY", nullptr, nullptr, nullptr,
+            "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt." },
+        { "an empty DISPLAY", nullptr, nullptr, "", "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt." },
+        { "a DISPLAY with no server", nullptr, "x11", ":nonexistent",
+            "keine Verbindung zum X-Server (DISPLAY=:nonexistent)." },
+        { "xcb named", "xcb", nullptr, ":nonexistent", "keine Verbindung zum X-Server (DISPLAY=:nonexistent)." },
+        { "xcb with an option", "xcb:nograb", nullptr, nullptr,
+            "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt." },
+        { "offscreen needs no display", "offscreen", nullptr, nullptr, std::nullopt },
+        { "wayland is left to Qt", "wayland", nullptr, ":nonexistent", std::nullopt },
+        { "a list falls back", "xcb;offscreen", nullptr, ":nonexistent", std::nullopt },
+        { "a Wayland session is left to Qt", nullptr, "wayland", nullptr, std::nullopt },
+        { "an empty platform is none", "", nullptr, ":nonexistent",
+            "keine Verbindung zum X-Server (DISPLAY=:nonexistent)." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Environment environment(
+            { { "QT_QPA_PLATFORM", c.platform }, { "XDG_SESSION_TYPE", c.sessionType }, { "DISPLAY", c.display } });
+        EXPECT_EQ(displayProblem(), c.problem);
+    }
+}
+
+} // namespace
