@@ -35,14 +35,18 @@ protected:
 
 } // namespace
 
-void Meldungsdialog(const QString& text, Meldungsart art)
+void Meldungsdialog(const QString& text, Meldungsart art, QWidget* besitzer)
 {
     if (observer()) {
         observer()(text, art);
         return;
     }
     const bool fehler = art == Meldungsart::Fehler;
-    CentredMessageBox box;
+    // Transient for its owner, so the window manager keeps it above it; an
+    // owner that stays on top would otherwise cover it.
+    CentredMessageBox box(besitzer);
+    if (besitzer && besitzer->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setIcon(fehler ? QMessageBox::Critical : QMessageBox::Information);
     box.setWindowTitle(fehler ? QStringLiteral("Fehler") : QStringLiteral("Information"));
     box.setTextFormat(Qt::PlainText);

@@ -1,9 +1,11 @@
 #include "settings/DokumentOeffnen.h"
 
 #include "app/Meldungsdialog.h"
+#include "app/ProgramRun.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QPointer>
+#include <QWidget>
 
 #include <utility>
 
@@ -22,13 +24,26 @@ QString ProgrammVerzeichnis()
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
-void DokumentOeffnen(const QString& ziel)
+void DokumentOeffnen(const QString& ziel, QWidget* besitzer)
 {
     // A web address stays as it is; a bare path becomes a file address.
     const QUrl adresse = QUrl::fromUserInput(ziel);
-    const bool geoeffnet = opener() ? opener()(adresse) : QDesktopServices::openUrl(adresse);
-    if (!geoeffnet)
-        Meldungsdialog(DokumentFehlerText(ziel), Meldungsart::Fehler);
+    auto fehlgeschlagen = [ziel, besitzer = QPointer<QWidget>(besitzer)] {
+        // The owner may have been closed while the opener ran.
+        QWidget* ueber = besitzer && besitzer->isVisible() ? besitzer.data() : nullptr;
+        Meldungsdialog(DokumentFehlerText(ziel), Meldungsart::Fehler, ueber);
+    };
+    if (opener()) {
+        if (!opener()(adresse))
+            fehlgeschlagen();
+        return;
+    }
+    // xdg-open may wait for the browser it starts: its answer comes later.
+    runProgram(QStringLiteral("xdg-open"), { QString::fromLatin1(adresse.toEncoded()) }, qApp,
+        [fehlgeschlagen](bool geoeffnet) {
+            if (!geoeffnet)
+                fehlgeschlagen();
+        });
 }
 
 QString DokumentFehlerText(const QString& ziel)

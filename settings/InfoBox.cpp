@@ -287,17 +287,17 @@ void TInfoBox::FormCreate()
 
 void TInfoBox::Label1Click()
 {
-    DokumentOeffnen(Produktseite(m_einstellungen));
+    DokumentOeffnen(Produktseite(m_einstellungen), this);
 }
 
 void TInfoBox::Label3Click()
 {
-    DokumentOeffnen(m_einstellungen.angebotAdresse);
+    DokumentOeffnen(m_einstellungen.angebotAdresse, this);
 }
 
 void TInfoBox::HilfeBtnClick()
 {
-    DokumentOeffnen(Hilfeseite(m_einstellungen));
+    DokumentOeffnen(Hilfeseite(m_einstellungen), this);
 }
 
 void TInfoBox::EinstellBtnClick()
