@@ -3,12 +3,20 @@
 #include "app/Allgemein.h"
 #include "controls/TShadowLabel.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+constexpr int exposeTimeoutMs = 1000;
+} // namespace
 
 TMeldForm::TMeldForm(QWidget* parent)
     : QDialog(parent,
@@ -43,8 +51,25 @@ void TMeldForm::MeldungZeigen(const QString& text)
 {
     InfoLab->setCaption(text);
     show();
+    waitUntilExposed();
     repaint();
+    // The caller's job blocks the event loop: the picture must reach the
+    // window system now.
+    QGuiApplication::sync();
     Warten(0);
+}
+
+void TMeldForm::waitUntilExposed()
+{
+    // The window system maps the window a little later; painting before then
+    // shows nothing. Not for long, though: a window that is never exposed
+    // (on a hidden desktop, say) must not hold up the job.
+    const QWindow* handle = windowHandle();
+    const QDeadlineTimer deadline(exposeTimeoutMs);
+    QTimer wakeUp;
+    wakeUp.start(10);
+    while (handle && !handle->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void TMeldForm::showEvent(QShowEvent* event)

@@ -17,13 +17,18 @@ public:
     QFrame* Panel1 = nullptr;
     TShadowLabel* InfoLab = nullptr;
 
-    // Shows the window with the text ("|" breaks the line) and returns at
-    // once, having painted it and processed the pending window messages once:
-    // event handlers may run before it returns.
+    // Shows the window with the text ("|" breaks the line) and returns as
+    // soon as the window system shows it painted (a second at most), having
+    // processed the pending window messages: event handlers may run before
+    // it returns.
     void MeldungZeigen(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Processes window messages until the window system has exposed the window.
+    void waitUntilExposed();
 };
 
 // Moves a window so that its frame is centred on the primary screen.
