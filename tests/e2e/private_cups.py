@@ -10,8 +10,8 @@ import subprocess
 
 from harness import fail, wait_until
 
-# A4 with an unprintable border of 4 mm (11.34 pt) on every side. pdftopdf, the filter of a
-# PDF printer, hands the PDF on as the printer's final format.
+# A4 (595 x 842 pt) with an unprintable border on every side. pdftopdf, the filter of a PDF
+# printer, hands the PDF on as the printer's final format.
 _PPD = """*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -43,7 +43,7 @@ _PPD = """*PPD-Adobe: "4.3"
 *PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
 *CloseUI: *PageRegion
 *DefaultImageableArea: A4
-*ImageableArea A4/A4: "11.34 11.34 583.66 830.66"
+*ImageableArea A4/A4: "{border:.2f} {border:.2f} {right:.2f} {top:.2f}"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
 *DefaultResolution: 600dpi
@@ -61,12 +61,16 @@ WebInterface No
 </Policy>
 """
 
-# A scheduler run by root starts its filters as lp, which must reach the spool; a file: device
-# is the job's output file. Without TempDir the scheduler keeps its own inside the spool.
+# Every file the scheduler writes lies in the session's folder: the system's printcap and
+# certificates too would otherwise be overwritten. A scheduler run by root starts its filters
+# as lp, which must reach the spool; without TempDir it keeps its own inside the spool. A
+# file: device is the job's output file.
 _CUPS_FILES_CONF = """ServerRoot {root}/conf
 RequestRoot {root}/spool
 CacheDir {root}/cache
 StateDir {root}/state
+ServerKeychain {root}/ssl
+Printcap {root}/printcap
 AccessLog {root}/log/access_log
 ErrorLog {root}/log/error_log
 PageLog {root}/log/page_log
@@ -77,18 +81,20 @@ _FILTER_USER = "lp"
 
 
 class PdfPrinter:
-    """The session's own cupsd with one queue, the default, named `name` and located at
-    `location`: a PDF printer on A4 paper whose printable area starts 4 mm from each edge."""
+    """The session's own cupsd with one queue, the default, named `name`: a PDF printer on
+    A4 paper whose printable area starts BORDER_MM from each edge."""
 
     BORDER_MM = 4
 
-    def __init__(self, session, name="Testdrucker", location="Testraum"):
-        self.session, self.name, self.location = session, name, location
+    def __init__(self, session, name="Testdrucker"):
+        self.name = name
         self.root = session._dir("cups")
         self.socket = os.path.join(self.root, "cups.sock")
         self.output = os.path.join(self.root, "out", "job.pdf")
         self.env = {"CUPS_SERVER": self.socket}
-        self._client_env = dict(session.env, **self.env)
+        # The scheduler and lpadmin live in sbin, which a user's PATH may lack.
+        path = session.env.get("PATH", "/usr/bin:/bin") + ":/usr/sbin:/sbin"
+        self._client_env = dict(session.env, PATH=path, **self.env)
         for folder in ("conf", "log", "out"):
             session._dir(f"cups/{folder}")
         run_as = ""
@@ -100,15 +106,15 @@ class PdfPrinter:
             run_as = f"User {_FILTER_USER}\nGroup {_FILTER_USER}\n"
         self._write("cupsd.conf", _CUPSD_CONF.format(socket=self.socket))
         self._write("cups-files.conf", _CUPS_FILES_CONF.format(root=self.root, run_as=run_as))
-        self._write("printer.ppd", _PPD)
-        self.cupsd = session._spawn(
+        border = self.BORDER_MM * 72 / 25.4
+        self._write("printer.ppd", _PPD.format(border=border, right=595 - border, top=842 - border))
+        session._spawn(
             ["cupsd", "-f", "-c", os.path.join(self.root, "cupsd.conf"),
              "-s", os.path.join(self.root, "cups-files.conf")],
-            {"PATH": os.environ.get("PATH", "/usr/bin:/bin:/usr/sbin:/sbin"),
-             "DBUS_SYSTEM_BUS_ADDRESS": session.env["DBUS_SYSTEM_BUS_ADDRESS"]}, "cupsd")
-        wait_until(lambda: "is running" in self._client("lpstat", "-r", check=False), 15,
-                   lambda: "the private cupsd does not answer\n" + self.log())
-        self._client("lpadmin", "-p", name, "-E", "-v", "file:" + self.output, "-L", location,
+            {"PATH": path, "DBUS_SYSTEM_BUS_ADDRESS": session.env["DBUS_SYSTEM_BUS_ADDRESS"]}, "cupsd")
+        wait_until(lambda: "scheduler is running" in self._client("lpstat", "-r", check=False),
+                   15, lambda: "the private cupsd does not answer\n" + self.log())
+        self._client("lpadmin", "-p", name, "-E", "-v", "file:" + self.output,
                      "-P", os.path.join(self.root, "printer.ppd"))
         self._client("lpadmin", "-d", name)
 
