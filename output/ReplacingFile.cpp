@@ -216,6 +216,9 @@ bool ReplacingFile::write(const void* data, std::size_t size)
 {
     if (hasFailed())
         return false;
+    // Nothing to add; fwrite must not see the null pointer an empty chunk may bring.
+    if (size == 0)
+        return true;
     if (std::fwrite(data, 1, size, m_stream) != size)
         return fail(errno);
     return true;

@@ -34,7 +34,8 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Appends bytes. After the first failure every call fails.
+    // Appends bytes; data may be null when size is 0. After the first
+    // failure every call fails.
     bool write(const void* data, std::size_t size);
     // Flushes and syncs the file and puts it in the target's place. On
     // failure the target stays as it was and no new file is left.
