@@ -55,15 +55,24 @@ def expect_exit(program, code, what):
         fail(f"{what}: the program ended with {ended}, expected {code}\n{program.output()}")
 
 
-def settings(s):
-    """The settings file as a dictionary; empty when there is none."""
-    path = os.path.join(s.config_dir, "Kestrelworks", "Scrawlpad.conf")
+def settings_text(s):
+    """The settings file's text; empty when there is none."""
     try:
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
+        with open(os.path.join(s.config_dir, "Kestrelworks", "Scrawlpad.conf"),
+                  encoding="utf-8") as f:
+            return f.read()
     except OSError:
-        return {}
-    return dict(line.split("=", 1) for line in lines if "=" in line)
+        return ""
+
+
+def settings(s):
+    """The settings file as a dictionary."""
+    return dict(line.split("=", 1) for line in settings_text(s).splitlines() if "=" in line)
+
+
+def session_process(s, name):
+    """The X server or window manager of the session."""
+    return next(p for p in s.processes if os.path.basename(p.args[0]) == name)
 
 
 def stacking(s):
@@ -82,19 +91,18 @@ def catches(pid, signum):
 
 
 def no_display():
-    home = tempfile.mkdtemp(prefix="scrawlpad-nodisplay-")
-    runtime = os.path.join(home, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
-            "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "LANG": "C.UTF-8"}
-    cases = (
-        ("DISPLAY names no server", {"DISPLAY": ":nonexistent"}),
-        ("DISPLAY is not set", {}),
-        ("the xcb platform is asked for by name", {"DISPLAY": ":nonexistent",
-                                                   "QT_QPA_PLATFORM": "xcb"}),
-    )
-    try:
+    with tempfile.TemporaryDirectory(prefix="scrawlpad-no-display-") as home:
+        runtime = os.path.join(home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
+                "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+                "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(home, "no-bus"),
+                "LANG": "C.UTF-8"}
+        cases = (
+            ("DISPLAY names no server", {"DISPLAY": ":nonexistent"}),
+            ("DISPLAY is not set", {}),
+            ("the xcb platform named", {"DISPLAY": ":nonexistent", "QT_QPA_PLATFORM": "xcb"}),
+        )
         for name, env in cases:
             with step(f"without an X server ({name}): one line on stderr, exit code 1"):
                 result = subprocess.run([harness.PROGRAM], env=dict(base, **env), timeout=20,
@@ -104,13 +112,15 @@ def no_display():
                     fail(f"exit code {result.returncode}, stderr {lines!r}")
                 if result.stdout:
                     fail(f"it printed on stdout: {result.stdout!r}")
-        with step("the offscreen platform needs no X server and ends at SIGTERM"):
-            program = subprocess.Popen([harness.PROGRAM], stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                       env=dict(base, QT_QPA_PLATFORM="offscreen"))
+
+        with step("the offscreen platform needs no X server, and SIGTERM ends it with 0"):
+            program = subprocess.Popen([harness.PROGRAM], env=dict(base, QT_QPA_PLATFORM="offscreen"),
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE)
             try:
-                wait_until(lambda: program.poll() is not None or catches(program.pid, signal.SIGTERM),
-                           20, "the program never came to handle SIGTERM")
+                wait_until(lambda: program.poll() is not None
+                           or catches(program.pid, signal.SIGTERM), 20,
+                           "the program never came to handle SIGTERM")
                 program.send_signal(signal.SIGTERM)
                 code = program.wait(10)
             finally:
@@ -119,8 +129,6 @@ def no_display():
                     program.wait()
             if code != 0:
                 fail(f"exit code {code}: {program.stderr.read()!r}")
-    finally:
-        subprocess.run(["rm", "-rf", home], check=False)
 
 
 # --- the online help
@@ -235,7 +243,7 @@ def notice_while_printing():
             # A window manager that takes a moment to put the notice up: the program must
             # wait for it rather than start the job with the window not yet shown.
             s.activate(dialog)
-            wm = next(p for p in s.processes if p.args[0] == "openbox")
+            wm = session_process(s, "openbox")
             wm.signal_group(signal.SIGSTOP)
             try:
                 s.key("Return")
@@ -311,14 +319,25 @@ def signals_keep_settings():
                 expect_exit(program, 0, name)
                 expect_position_saved(s, where, name)
 
+        with step("closing the palette writes the very file the signal wrote"):
+            by_signal = settings_text(s)
+            program, palette = start(s)
+            palette_at(s, palette, where)
+            s.close_window(palette)
+            expect_exit(program, 0, "closing the palette")
+            if settings_text(s) != by_signal:
+                fail(f"the close wrote\n{settings_text(s)}\nthe signal\n{by_signal}")
+
 
 def x_server_gone_keeps_settings():
     with Session(1024, 768) as s:
+        # Also gives openbox the moment it needs before it manages a first window.
+        s.set_test_desktop()
         program, palette = start(s)
         where = (300, 250)
         with step("the X server going away writes the settings on the way out"):
             move_palette(s, palette, where)
-            server = s.processes[0]
+            server = session_process(s, "Xvfb")
             server.signal_group(signal.SIGTERM)
             server.wait_exit(10)
             # Qt ends the run with exit code 1 when it loses the display.
