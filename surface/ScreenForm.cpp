@@ -139,8 +139,7 @@ void TScreenForm::showEvent(QShowEvent* event)
 void TScreenForm::FormShow()
 {
     MauszeigerAnpassen();
-    Edit1->hide();
-    Edit1->clear();
+    TextfeldSchliessen();
     ZeichenCanvas.setFont(bildschrift(Edit1->font()));
     Edit1->setFixedHeight(QFontMetrics(Edit1->font()).height());
 }

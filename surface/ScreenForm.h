@@ -145,6 +145,8 @@ private:
     // the canvas's pen and brush as they are.
     void FormGeometrieZeichnen();
     void Edit1Change();
+    // Empties and hides the text field and gives the keyboard back to the surface.
+    void TextfeldSchliessen();
     // Point size to the pixel size the picture needs, so that the picture's
     // text is as large as the field's text on the screen.
     QFont bildschrift(const QFont& font) const;

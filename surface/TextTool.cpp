@@ -74,38 +74,49 @@ void TScreenForm::TextUebernehmen()
     ZeichenCanvas.setFont(bildschrift(Edit1->font()));
     ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
     ZeichenCanvas.setTextAlign(gdi::TextAlign::LeftTop);
-    Edit1->hide();
     const int left = geraetePixel(Edit1->x());
     const int top = geraetePixel(Edit1->y());
     const QString text = Edit1->text();
+    TextfeldSchliessen();
     if (Edit1->font().pointSize() >= 20 && ToolForm->Farbe != 0) {
         ZeichenCanvas.setFontColor(0x000000);
         ZeichenCanvas.TextOut(left + 1, top + 1, text);
     }
     ZeichenCanvas.setFontColor(alsFarbe(Edit1->palette().color(QPalette::Text)));
     ZeichenCanvas.TextOut(left, top, text);
-    Edit1->clear();
     Img1->showChanges();
+}
+
+void TScreenForm::TextfeldSchliessen()
+{
+    // A hidden field that kept the focus would still take the keys typed on
+    // the surface, and the window would hand them to it again whenever it
+    // is activated.
+    setFocus();
+    Edit1->hide();
+    Edit1->clear();
 }
 
 bool TScreenForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A hidden field has no keys of its own.
+    if (watched != Edit1 || !Edit1->isVisible())
+        return QWidget::eventFilter(watched, event);
     // The menu's shortcuts win over the field's own editing keys.
-    if (watched == Edit1 && event->type() == QEvent::ShortcutOverride
+    if (event->type() == QEvent::ShortcutOverride
         && ToolForm->PopupMenu1->IstShortcut(*static_cast<QKeyEvent*>(event)))
         return true;
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            TextUebernehmen();
-            TextCursorZeichnen();
-            Img1->showChanges();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            Edit1->clear();
-            Edit1->hide();
-            TextCursorZeichnen();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            if (key == Qt::Key_Escape)
+                TextfeldSchliessen();
+            else
+                TextUebernehmen();
+            // The bar is the text tool's feedback; a tool chosen from the
+            // keyboard while typing keeps its own.
+            if (ToolForm->Werkzeug == Tool::Text)
+                TextCursorZeichnen();
             Img1->showChanges();
             return true;
         }
