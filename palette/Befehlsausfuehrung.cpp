@@ -158,7 +158,10 @@ void TToolForm::AuswahlAnwenden()
     // A stored 5 is the last transparent colour.
     FarbBtnClick(FarbMode == 5 ? 4 : FarbMode);
     if (Werkzeug == Tool::ZoomView) {
-        // The zoom view comes back afresh, returning to the pen.
+        // The zoom view comes back afresh, returning to the pen. Its pointer
+        // point goes first: the zoom view has no feedback on the picture, and
+        // the pen, taking its circle off there, would draw one instead.
+        ScreenForm->RueckmeldungAbnehmen();
         Werkzeug = Tool::Pen;
         ZoomInBtnClick();
     } else if (Werkzeug >= Tool::Pen && Werkzeug <= Tool::Magnifier) {

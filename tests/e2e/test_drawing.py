@@ -24,7 +24,9 @@ BUTTON = (25, 24)
 ROW_TOPS = (0, 24, 57, 81, 105, 129, 153, 185, 209, 233, 257, 281, 305, 329, 361, 393, 417, 441)
 BUTTONS = {  # name: (column, row)
     "Dicke1Btn": (0, 0),
+    "LinieBtn": (0, 8),
     "RechteckGefuelltBtn": (1, 9),
+    "ZoomInBtn": (0, 14),
     "RueckgaengigBtn": (0, 15),
 }
 # On the separator below the width buttons: over the palette but over no button, so that no

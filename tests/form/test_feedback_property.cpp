@@ -1,19 +1,42 @@
 // Random gestures leave no pointer feedback behind, and undo always returns
-// to the picture before the last press.
+// to the picture before the last press: across tool and width changes from
+// the toolbar and the keyboard, into and out of the zoom view and the magnifier.
 #include "FormFixture.h"
 
 #include "palette/DrawingTables.h"
 #include "surface/PictureView.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <random>
 #include <sstream>
+#include <string>
 
 namespace {
 
-enum class Op { Move, Press, Release, ShiftDown, ShiftUp, Tool, Width, Colour, Menu, RightClick, Hide, Undo, Type };
+enum class Op {
+    Move,
+    Press,
+    Release,
+    ShiftDown,
+    ShiftUp,
+    Tool,
+    KeyTool,
+    Width,
+    Colour,
+    Menu,
+    RightClick,
+    Hide,
+    Undo,
+    Type,
+    Return,
+    Escape,
+    Wheel,
+    ZoomOut,
+    Clear
+};
 
 struct Step {
     Op op;
@@ -23,63 +46,123 @@ struct Step {
 
 const char* opName(Op op)
 {
-    static const char* names[] = {"move", "press", "release", "shift down", "shift up", "tool", "width",
-                                  "colour", "menu", "right click", "hide", "undo", "type"};
+    static const char* names[] = {"move", "press", "release", "shift down", "shift up", "tool", "key tool",
+                                  "width", "colour", "menu", "right click", "hide", "undo", "type",
+                                  "return", "escape", "wheel", "zoom out", "clear"};
     return names[int(op)];
 }
 
+// How often each step comes, and whether it can come while the left button is held.
+struct Frequency {
+    Op op;
+    int weight;
+    bool whileHeld;
+};
+
+const Frequency frequencies[] = {
+    {Op::Move, 34, true},
+    {Op::Press, 12, false},
+    {Op::Release, 12, true},
+    {Op::ShiftDown, 4, true},
+    {Op::ShiftUp, 4, true},
+    {Op::Tool, 6, false},
+    {Op::KeyTool, 4, false},
+    {Op::Width, 3, false},
+    {Op::Colour, 2, true},
+    {Op::Menu, 2, true},
+    {Op::RightClick, 2, false},
+    {Op::Hide, 4, false},
+    {Op::Undo, 8, false},
+    {Op::Type, 2, true},
+    {Op::Return, 2, true},
+    {Op::Escape, 2, true},
+    {Op::Wheel, 3, false},
+    {Op::ZoomOut, 2, false},
+    {Op::Clear, 1, false},
+};
+
 // A sequence a user could make: the left button goes down before it goes up,
-// and the pointer leaves for the palette only with the button up.
+// and the pointer leaves for the palette only with the button up. The views
+// come up more often than the other tools, so that undo meets them often.
 std::vector<Step> randomSequence(std::mt19937& random, int width, int height)
 {
-    std::uniform_int_distribution<int> opDist(0, 99);
+    std::vector<int> weights;
+    for (const Frequency& f : frequencies)
+        weights.push_back(f.weight);
+    std::discrete_distribution<std::size_t> opDist(weights.begin(), weights.end());
+    const int tools[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 14, 15, 14, 15};
+    std::uniform_int_distribution<std::size_t> toolDist(0, std::size(tools) - 1);
     std::uniform_int_distribution<int> xDist(0, width - 1), yDist(0, height - 1), offDist(-30, 30);
-    std::uniform_int_distribution<int> toolDist(1, 15), widthDist(1, 4), colourDist(0, 9);
+    std::uniform_int_distribution<int> widthDist(1, 4), colourDist(0, 9), edgeDist(0, 9), signDist(0, 1);
     const int colours[] = {1, 2, 3, 4, 11, 12, 13, 14, 15, 16};
     std::vector<Step> steps;
     bool held = false;
-    for (int i = 0; i < 40; ++i) {
-        const int roll = opDist(random);
-        if (roll < 40) {
+    while (steps.size() < 60) {
+        const Frequency& f = frequencies[opDist(random)];
+        if ((held && !f.whileHeld) || (f.op == Op::Release && !held))
+            continue;
+        switch (f.op) {
+        case Op::Move: {
             int x = xDist(random), y = yDist(random);
-            if (held && roll < 5) {
-                x = roll < 3 ? offDist(random) : width + offDist(random);
-                y = yDist(random);
-            }
+            // A drag may leave the picture at either side.
+            if (held && edgeDist(random) == 0)
+                x = signDist(random) ? offDist(random) : width + offDist(random);
             steps.push_back({Op::Move, x, y});
-        } else if (roll < 50 && !held) {
-            steps.push_back({Op::Press, xDist(random), yDist(random)});
-            held = true;
-        } else if (roll < 62 && held) {
-            steps.push_back({Op::Release, xDist(random), yDist(random)});
+            break;
+        }
+        case Op::Press:
+        case Op::Release:
+        case Op::RightClick:
+            steps.push_back({f.op, xDist(random), yDist(random)});
+            held = f.op == Op::Press;
+            break;
+        case Op::Tool:
+        case Op::KeyTool:
+            steps.push_back({f.op, tools[toolDist(random)]});
+            break;
+        case Op::Width:
+            steps.push_back({f.op, widthDist(random)});
+            break;
+        case Op::Colour:
+            steps.push_back({f.op, colours[colourDist(random)]});
+            break;
+        case Op::Menu:
+            steps.push_back({f.op});
             held = false;
-        } else if (roll < 67) {
-            steps.push_back({Op::ShiftDown});
-        } else if (roll < 72) {
-            steps.push_back({Op::ShiftUp});
-        } else if (roll < 77 && !held) {
-            steps.push_back({Op::Tool, toolDist(random)});
-        } else if (roll < 81 && !held) {
-            steps.push_back({Op::Width, widthDist(random)});
-        } else if (roll < 84) {
-            steps.push_back({Op::Colour, colours[colourDist(random)]});
-        } else if (roll < 87) {
-            steps.push_back({Op::Menu});
-            held = false;
-        } else if (roll < 90 && !held) {
-            steps.push_back({Op::RightClick, xDist(random), yDist(random)});
-        } else if (roll < 94 && !held) {
-            steps.push_back({Op::Hide});
-        } else if (roll < 97 && !held) {
-            steps.push_back({Op::Undo});
-        } else {
-            steps.push_back({Op::Type, i});
+            break;
+        case Op::Type:
+            steps.push_back({f.op, int(steps.size())});
+            break;
+        case Op::Wheel:
+            steps.push_back({f.op, signDist(random) ? 1 : -1});
+            break;
+        default:
+            steps.push_back({f.op});
+            break;
         }
     }
     if (held)
         steps.push_back({Op::Release, xDist(random), yDist(random)});
     steps.push_back({Op::Hide});
     return steps;
+}
+
+// Empty when the two pictures are the same, else how they differ.
+std::string differences(const gdi::Bitmap& a, const gdi::Bitmap& b)
+{
+    if (a == b)
+        return {};
+    if (a.width() != b.width() || a.height() != b.height())
+        return "the sizes differ";
+    int count = 0;
+    std::ostringstream first;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
+                first << "(" << x << ", " << y << ")";
+        }
+    }
+    return std::to_string(count) + " pixels differ, the first at " + first.str();
 }
 
 class FeedbackProperty : public FormFixture {
@@ -99,6 +182,9 @@ protected:
         FormenErzeugen();
         showPalette();
         ToolForm->StartFertigBtnClick();
+        // The wheel acts only while the surface or the palette is active.
+        ScreenForm->activateWindow();
+        QApplication::setActiveWindow(ScreenForm);
         ScreenForm->RueckmeldungZeichnen = feedback;
         Run run;
         bool shift = false;
@@ -137,7 +223,12 @@ protected:
                 break;
             }
             case Op::Tool:
+                // From the toolbar: the pointer crosses the palette first.
                 ToolForm->ZeigerAusblenden();
+                ToolForm->WerkzeugWaehlen(step.a);
+                break;
+            case Op::KeyTool:
+                // From the keyboard: the feedback is still on the picture.
                 ToolForm->WerkzeugWaehlen(step.a);
                 break;
             case Op::Width:
@@ -172,6 +263,23 @@ protected:
                 if (ScreenForm->Edit1->isVisible())
                     ScreenForm->Edit1->setText(QStringLiteral("Ab%1").arg(step.a));
                 break;
+            case Op::Return:
+            case Op::Escape: {
+                // To the field, as its own keys; a hidden one has none.
+                QKeyEvent key(QEvent::KeyPress, step.op == Op::Return ? Qt::Key_Return : Qt::Key_Escape,
+                              Qt::NoModifier);
+                QApplication::sendEvent(ScreenForm->Edit1, &key);
+                break;
+            }
+            case Op::Wheel:
+                ScreenForm->MausradNachricht(step.a);
+                break;
+            case Op::ZoomOut:
+                ToolForm->ZoomOutBtnClick();
+                break;
+            case Op::Clear:
+                ToolForm->ClearBtnClick();
+                break;
             }
         }
         return run;
@@ -184,27 +292,67 @@ protected:
             text << opName(step.op) << "(" << step.a << "," << step.b << ") ";
         return text.str();
     }
+
+    // Plays the steps with and without the feedback: each time the feedback is
+    // taken off and after each undo both runs show the same picture, and undo
+    // shows the one before the last press.
+    void expectOnlyCommittedDrawing(const std::vector<Step>& steps, const std::string& label)
+    {
+        const Run withFeedback = play(steps, true);
+        const Run drawingAlone = play(steps, false);
+        ASSERT_EQ(withFeedback.afterHide.size(), drawingAlone.afterHide.size());
+        for (std::size_t i = 0; i < withFeedback.afterHide.size(); ++i)
+            ASSERT_EQ(differences(withFeedback.afterHide[i], drawingAlone.afterHide[i]), "")
+                << label << ", feedback left after hiding #" << i << ": " << describe(steps);
+        ASSERT_EQ(withFeedback.afterUndo.size(), drawingAlone.afterUndo.size());
+        for (std::size_t i = 0; i < withFeedback.afterUndo.size(); ++i)
+            ASSERT_EQ(differences(withFeedback.afterUndo[i], drawingAlone.afterUndo[i]), "")
+                << label << ", feedback left after undo #" << i << ": " << describe(steps);
+        for (const auto& [afterUndo, beforePress] : drawingAlone.undoAndBeforePress)
+            ASSERT_EQ(differences(afterUndo, beforePress), "")
+                << label << ": undo missed the picture before the press: " << describe(steps);
+    }
 };
 
 TEST_F(FeedbackProperty, RandomGesturesLeaveOnlyTheCommittedDrawingAndUndoRestoresIt)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
-        const std::vector<Step> steps = randomSequence(random, 320, 200);
-        const Run withFeedback = play(steps, true);
-        const Run drawingAlone = play(steps, false);
-        ASSERT_EQ(withFeedback.afterHide.size(), drawingAlone.afterHide.size());
-        for (std::size_t i = 0; i < withFeedback.afterHide.size(); ++i)
-            ASSERT_EQ(withFeedback.afterHide[i], drawingAlone.afterHide[i])
-                << "seed " << seed << ", feedback left after hiding #" << i << ": " << describe(steps);
-        ASSERT_EQ(withFeedback.afterUndo.size(), drawingAlone.afterUndo.size());
-        for (std::size_t i = 0; i < withFeedback.afterUndo.size(); ++i)
-            ASSERT_EQ(withFeedback.afterUndo[i], drawingAlone.afterUndo[i])
-                << "seed " << seed << ", undo #" << i << ": " << describe(steps);
-        for (const auto& [afterUndo, beforePress] : drawingAlone.undoAndBeforePress)
-            ASSERT_EQ(afterUndo, beforePress) << "seed " << seed << ": undo missed the picture before the press: "
-                                              << describe(steps);
+        expectOnlyCommittedDrawing(randomSequence(random, 320, 200), "seed " + std::to_string(seed));
     }
+}
+
+// Undo back into each view, whose press takes a snapshot without feedback,
+// whatever tool came after it; and the text field's keys once it is closed
+// or another tool was chosen from the keyboard while typing.
+TEST_F(FeedbackProperty, KnownSequencesLeaveNoFeedback)
+{
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"undo into the zoom view from the pen",
+         {{Op::Tool, 15}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Tool, 1},
+          {Op::Move, 150, 120}, {Op::Undo}, {Op::Tool, 1}, {Op::Hide}}},
+        {"undo in the zoom view",
+         {{Op::Tool, 15}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Undo},
+          {Op::Tool, 1}, {Op::Hide}}},
+        {"undo into the zoom view entered by the wheel, after a width and a key tool",
+         {{Op::Move, 60, 50}, {Op::Wheel, 1}, {Op::Press, 60, 50}, {Op::Release, 70, 55}, {Op::Width, 4},
+          {Op::KeyTool, 2}, {Op::Move, 200, 150}, {Op::Undo}, {Op::Move, 210, 150}, {Op::Hide}}},
+        {"undo into the magnifier from the line",
+         {{Op::Tool, 14}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Tool, 3},
+          {Op::Move, 150, 120}, {Op::Undo}, {Op::KeyTool, 1}, {Op::Hide}}},
+        {"Return in the text field with the pen chosen from the keyboard",
+         {{Op::KeyTool, 6}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Type, 1},
+          {Op::KeyTool, 1}, {Op::Move, 150, 120}, {Op::Return}, {Op::Hide}}},
+        {"Return and Escape after the text field was closed",
+         {{Op::KeyTool, 6}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Escape},
+          {Op::Move, 150, 120}, {Op::Return}, {Op::Move, 160, 130}, {Op::Escape}, {Op::KeyTool, 1},
+          {Op::Move, 170, 140}, {Op::Return}, {Op::Hide}}},
+    };
+    for (const auto& c : cases)
+        expectOnlyCommittedDrawing(c.steps, c.what);
 }
 
 } // namespace
