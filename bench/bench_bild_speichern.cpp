@@ -1,7 +1,10 @@
 // Cost of saving a 4K screen picture, and how much of it is ours: BildSpeichern
 // (temporary file, sync, rename, result) side by side with the least code that
-// drives libpng or libjpeg with the same settings straight into the file.
+// drives libpng or libjpeg with the same settings straight into the file; and
+// the PNG encoder on 1, 2, 4 and all threads against that one-thread libpng.
 #include "output/BildSpeichern.h"
+#include "output/ImageWriters.h"
+#include "output/ReplacingFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,11 +13,13 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
+#include <thread>
 
 namespace {
 
@@ -158,7 +163,40 @@ void BM_Direct(benchmark::State& state, bool (*write)(const QImage&, const char*
     report(state, path);
 }
 
+// The PNG encoder alone, on state.range(0) threads, into a file that is
+// written like BildSpeichern's but never synced nor committed, so that it
+// compares with the libpng case below. Wall-clock time, as the threads share
+// the work.
+void BM_PngEncoder(benchmark::State& state)
+{
+    const QImage& picture = benchPicture();
+    const unsigned threads = unsigned(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bild.png"));
+    for (auto _ : state) {
+        ReplacingFile file(path);
+        if (!writePng(picture, file, threads).isEmpty() || file.hasFailed()) {
+            state.SkipWithError("writePng failed");
+            return;
+        }
+    }
+    ReplacingFile file(path);
+    if (!writePng(picture, file, threads).isEmpty() || !file.commit()) {
+        state.SkipWithError("writePng failed");
+        return;
+    }
+    report(state, path);
+}
+
 BENCHMARK_CAPTURE(BM_BildSpeichern, png_3840x2160, "bild.png")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngEncoder)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(std::max(1u, std::thread::hardware_concurrency()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Direct, libpng_3840x2160, writePngDirectly, "bild.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BildSpeichern, jpg_3840x2160, "bild.jpg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Direct, libjpeg_3840x2160, writeJpegDirectly, "bild.jpg")->Unit(benchmark::kMillisecond);

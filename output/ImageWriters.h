@@ -10,8 +10,14 @@ class ReplacingFile;
 // empty string when the picture was encoded, otherwise the encoder's reason
 // in German; a failure of the file itself is told by the file.
 
-// PNG: colour type RGB, 8 bits per channel, no alpha, not interlaced, zlib level 5.
+// PNG: colour type RGB, 8 bits per channel, no alpha, not interlaced, zlib level 5,
+// with libpng's choice of row filters. Deflated on all processor threads.
 QString writePng(const QImage& picture, ReplacingFile& file);
+
+// The same, deflating stripes of rows on `threads` threads and joining them
+// into one stream. One thread, or a picture too small for two stripes, gives
+// libpng's own file byte for byte.
+QString writePng(const QImage& picture, ReplacingFile& file, unsigned threads);
 
 // JPEG: baseline, YCbCr, quality 99 with the library's standard tables,
 // colour at full resolution.
