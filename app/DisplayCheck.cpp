@@ -1,9 +1,8 @@
 #include "app/DisplayCheck.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <string_view>
+#include <xcb/xcb.h>
 
 namespace {
 

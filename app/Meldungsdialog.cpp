@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-void Meldungsdialog(const QString& text, Meldungsart art, QWidget* besitzer)
+void Meldungsdialog(const QString& text, Meldungsart art, QWidget* owner)
 {
     if (observer()) {
         observer()(text, art);
@@ -44,8 +44,8 @@ void Meldungsdialog(const QString& text, Meldungsart art, QWidget* besitzer)
     const bool fehler = art == Meldungsart::Fehler;
     // Transient for its owner, so the window manager keeps it above it; an
     // owner that stays on top would otherwise cover it.
-    CentredMessageBox box(besitzer);
-    if (besitzer && besitzer->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    CentredMessageBox box(owner);
+    if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setIcon(fehler ? QMessageBox::Critical : QMessageBox::Information);
     box.setWindowTitle(fehler ? QStringLiteral("Fehler") : QStringLiteral("Information"));

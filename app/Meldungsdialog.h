@@ -12,7 +12,7 @@ enum class Meldungsart { Information, Fehler };
 // caption of its kind ("Information" or "Fehler"), the text as plain text and
 // a single button "OK". Returns when the user has closed it. With an owner
 // the box shows above that window.
-void Meldungsdialog(const QString& text, Meldungsart art, QWidget* besitzer = nullptr);
+void Meldungsdialog(const QString& text, Meldungsart art, QWidget* owner = nullptr);
 
 // While an observer is set, Meldungsdialog hands its arguments to it instead
 // of showing the box, so that tests can see what would be reported without

@@ -51,9 +51,9 @@ SessionEnd::SessionEnd(TToolForm& palette)
         std::perror("scrawlpad: signal pipe");
         return;
     }
-    m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SessionEnd::signalArrived);
-    struct sigaction action {};
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &SessionEnd::signalArrived);
+    struct sigaction action { };
     action.sa_handler = onEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -89,8 +89,7 @@ bool SessionEnd::settingsRead() const
 void SessionEnd::signalArrived()
 {
     char bytes[16];
-    while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(signalPipe[0], bytes, sizeof bytes) > 0) { }
     if (m_paletteClosed)
         return;
     if (settingsRead())

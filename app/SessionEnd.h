@@ -3,7 +3,6 @@
 #include <QObject>
 
 class QSessionManager;
-class QSocketNotifier;
 class TToolForm;
 
 // Keeps the settings when the run is ended from outside instead of by closing
@@ -37,7 +36,6 @@ private:
     static void atExit();
 
     TToolForm& m_palette;
-    QSocketNotifier* m_notifier = nullptr;
     bool m_paletteClosed = false;
     bool m_finished = false;
 };

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     FormenErzeugen();
     int exitCode = 0;
     {
-        const SessionEnd sessionEnd(*ToolForm);
+        SessionEnd sessionEnd(*ToolForm);
         ToolForm->show();
         exitCode = QApplication::exec();
     }

@@ -24,25 +24,25 @@ QString ProgrammVerzeichnis()
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
-void DokumentOeffnen(const QString& ziel, QWidget* besitzer)
+void DokumentOeffnen(const QString& ziel, QWidget* owner)
 {
     // A web address stays as it is; a bare path becomes a file address.
     const QUrl adresse = QUrl::fromUserInput(ziel);
-    auto fehlgeschlagen = [ziel, besitzer = QPointer<QWidget>(besitzer)] {
+    auto reportFailure = [ziel, owner = QPointer<QWidget>(owner)] {
         // The owner may have been closed while the opener ran.
-        QWidget* ueber = besitzer && besitzer->isVisible() ? besitzer.data() : nullptr;
-        Meldungsdialog(DokumentFehlerText(ziel), Meldungsart::Fehler, ueber);
+        QWidget* above = owner && owner->isVisible() ? owner.data() : nullptr;
+        Meldungsdialog(DokumentFehlerText(ziel), Meldungsart::Fehler, above);
     };
     if (opener()) {
         if (!opener()(adresse))
-            fehlgeschlagen();
+            reportFailure();
         return;
     }
     // xdg-open may wait for the browser it starts: its answer comes later.
     runProgram(QStringLiteral("xdg-open"), { QString::fromLatin1(adresse.toEncoded()) }, qApp,
-        [fehlgeschlagen](bool geoeffnet) {
-            if (!geoeffnet)
-                fehlgeschlagen();
+        [reportFailure](bool opened) {
+            if (!opened)
+                reportFailure();
         });
 }
 

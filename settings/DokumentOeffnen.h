@@ -15,9 +15,9 @@ QString ProgrammVerzeichnis();
 // it, the browser for web addresses, through xdg-open. The info box stays
 // open and usable meanwhile. When xdg-open cannot start or reports a failure,
 // which may come a while after the call, the user is told once through
-// Meldungsdialog, with DokumentFehlerText, above `besitzer` while that is
+// Meldungsdialog, with DokumentFehlerText, above `owner` while that is
 // still shown, and nothing else happens.
-void DokumentOeffnen(const QString& ziel, QWidget* besitzer = nullptr);
+void DokumentOeffnen(const QString& ziel, QWidget* owner = nullptr);
 
 // The error text for a target that could not be opened; it starts with the
 // target exactly as given.

@@ -336,26 +336,26 @@ TEST(DokumentOeffnen, AnXdgOpenThatFailsIsReportedWhenItHasEnded)
 {
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
-    const QString aufrufe = bin.filePath(QStringLiteral("calls"));
+    const QString calls = bin.filePath(QStringLiteral("calls"));
     QFile xdgOpen(bin.filePath(QStringLiteral("xdg-open")));
     ASSERT_TRUE(xdgOpen.open(QIODevice::WriteOnly));
-    xdgOpen.write("#!/bin/sh\nprintf '[%s]\\n' \"$@\" > '" + aufrufe.toLocal8Bit() + "'\nexit 1\n");
+    xdgOpen.write("#!/bin/sh\nprintf '[%s]\\n' \"$@\" > '" + calls.toLocal8Bit() + "'\nexit 1\n");
     xdgOpen.close();
     xdgOpen.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    const QByteArray pfad = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit() + ':' + pfad);
-    std::vector<QString> texte;
-    setMeldungsdialogBeobachter([&texte](const QString& text, Meldungsart) { texte.push_back(text); });
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    std::vector<QString> messages;
+    setMeldungsdialogBeobachter([&messages](const QString& text, Meldungsart) { messages.push_back(text); });
 
     DokumentOeffnen(QStringLiteral("https://www.scrawlpad.example/hilfe.php"));
-    const bool sofort = !texte.empty();
-    QTest::qWaitFor([&texte] { return !texte.empty(); }, 10000);
+    const bool reportedAtOnce = !messages.empty();
+    QTest::qWaitFor([&messages] { return !messages.empty(); }, 10000);
     setMeldungsdialogBeobachter({});
-    qputenv("PATH", pfad);
+    qputenv("PATH", path);
 
-    EXPECT_FALSE(sofort) << "the failure was reported before xdg-open had ended";
-    EXPECT_EQ(texte, std::vector<QString> { hilfeFehler });
-    QFile gegeben(aufrufe);
-    ASSERT_TRUE(gegeben.open(QIODevice::ReadOnly));
-    EXPECT_EQ(gegeben.readAll(), QByteArray("[https://www.scrawlpad.example/hilfe.php]\n"));
+    EXPECT_FALSE(reportedAtOnce) << "the failure was reported before xdg-open had ended";
+    EXPECT_EQ(messages, std::vector<QString> { hilfeFehler });
+    QFile given(calls);
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    EXPECT_EQ(given.readAll(), QByteArray("[https://www.scrawlpad.example/hilfe.php]\n"));
 }

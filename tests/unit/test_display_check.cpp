@@ -47,10 +47,12 @@ TEST(DisplayProblem, OnlyAnUnreachableXServerThatQtWouldTakeAloneIsAProblem)
     } cases[] = {
         { "no platform named, no DISPLAY", nullptr, nullptr, nullptr,
             "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt." },
-        { "an empty DISPLAY", nullptr, nullptr, "", "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt." },
+        { "an empty DISPLAY", nullptr, nullptr, "",
+            "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt." },
         { "a DISPLAY with no server", nullptr, "x11", ":nonexistent",
             "keine Verbindung zum X-Server (DISPLAY=:nonexistent)." },
-        { "xcb named", "xcb", nullptr, ":nonexistent", "keine Verbindung zum X-Server (DISPLAY=:nonexistent)." },
+        { "xcb named", "xcb", nullptr, ":nonexistent",
+            "keine Verbindung zum X-Server (DISPLAY=:nonexistent)." },
         { "xcb with an option", "xcb:nograb", nullptr, nullptr,
             "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt." },
         { "offscreen needs no display", "offscreen", nullptr, nullptr, std::nullopt },
@@ -62,8 +64,8 @@ TEST(DisplayProblem, OnlyAnUnreachableXServerThatQtWouldTakeAloneIsAProblem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Environment environment(
-            { { "QT_QPA_PLATFORM", c.platform }, { "XDG_SESSION_TYPE", c.sessionType }, { "DISPLAY", c.display } });
+        const Environment environment({ { "QT_QPA_PLATFORM", c.platform },
+            { "XDG_SESSION_TYPE", c.sessionType }, { "DISPLAY", c.display } });
         EXPECT_EQ(displayProblem(), c.problem);
     }
 }

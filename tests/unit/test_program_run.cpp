@@ -53,7 +53,8 @@ TEST(RunProgram, GivesTheProgramNoDescriptorOfOursButTheStandardOnes)
     ASSERT_EQ(::pipe(fds), 0); // without O_CLOEXEC: an exec alone would pass it on
     const QString inherited = QStringLiteral("/proc/self/fd/%1").arg(fds[1]);
     EXPECT_EQ(answer(QStringLiteral("test"), { QStringLiteral("!"), QStringLiteral("-e"), inherited }), true);
-    EXPECT_EQ(answer(QStringLiteral("test"), { QStringLiteral("-e"), QStringLiteral("/proc/self/fd/2") }), true);
+    EXPECT_EQ(
+        answer(QStringLiteral("test"), { QStringLiteral("-e"), QStringLiteral("/proc/self/fd/2") }), true);
     ::close(fds[0]);
     ::close(fds[1]);
 }
@@ -76,8 +77,9 @@ TEST(RunProgram, AProgramOutlivesItsContextAndIsNotKilled)
     bool called = false;
     {
         QObject context;
-        runProgram(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("sleep 0.3; touch \"$0\""), marker },
-            &context, [&called](bool) { called = true; });
+        runProgram(QStringLiteral("sh"),
+            { QStringLiteral("-c"), QStringLiteral("sleep 0.3; touch \"$0\""), marker }, &context,
+            [&called](bool) { called = true; });
     }
     EXPECT_TRUE(QTest::qWaitFor([&marker] { return QFile::exists(marker); }, 10000));
     QCoreApplication::processEvents();
