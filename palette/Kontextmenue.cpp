@@ -6,6 +6,19 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 
+namespace {
+
+// The zoom items name keys, not characters: one key gives "=" on a US layout
+// and "+" on a German one, and the keypad's slash is not the main keyboard's.
+// Qt's shortcuts match characters and lose the keypad on X11, so the key
+// handlers of both windows take these keys and the items only show them.
+bool zeigtNurTaste(Befehl befehl)
+{
+    return befehl == Befehl::Hineinzoomen || befehl == Befehl::Herauszoomen;
+}
+
+} // namespace
+
 Kontextmenue::Kontextmenue(QWidget* parent)
     : QMenu(parent)
 {
@@ -29,8 +42,11 @@ Kontextmenue::Kontextmenue(QWidget* parent)
         }
         default: {
             item = menu->addAction(ImageList1(eintrag.menuBild), QString::fromUtf8(eintrag.caption));
-            if (eintrag.shortcut != QKeyCombination())
+            if (eintrag.shortcut != QKeyCombination()) {
                 item->setShortcut(QKeySequence(eintrag.shortcut));
+                if (!zeigtNurTaste(eintrag.befehl))
+                    m_shortcutItems.append(item);
+            }
             const bool radio = eintrag.befehl == Befehl::Dicke || eintrag.befehl == Befehl::Farbe
                                || eintrag.befehl == Befehl::Werkzeug;
             if (radio) {
@@ -57,19 +73,14 @@ QAction* Kontextmenue::Item(const QString& name) const
 
 QList<QAction*> Kontextmenue::ItemsMitShortcut() const
 {
-    QList<QAction*> items;
-    for (QAction* item : m_items) {
-        if (!item->shortcut().isEmpty())
-            items.append(item);
-    }
-    return items;
+    return m_shortcutItems;
 }
 
 bool Kontextmenue::IstShortcut(const QKeyEvent& event) const
 {
     const QKeySequence taste(event.keyCombination());
-    for (const QAction* item : m_items) {
-        if (!item->shortcut().isEmpty() && item->shortcut().matches(taste) == QKeySequence::ExactMatch)
+    for (const QAction* item : m_shortcutItems) {
+        if (item->shortcut().matches(taste) == QKeySequence::ExactMatch)
             return true;
     }
     return false;

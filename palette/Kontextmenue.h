@@ -16,7 +16,8 @@ public:
 
     // The item of that object name ("StartFertig1", "Dicke3", ...); null when there is none.
     QAction* Item(const QString& name) const;
-    // Every item that has a shortcut, for the windows in which the shortcuts work.
+    // Every item whose shortcut the windows take as it stands, for the windows
+    // in which the shortcuts work. The zoom items only show their keys.
     QList<QAction*> ItemsMitShortcut() const;
     // Whether the key is the shortcut of an item; menu shortcuts go before the focused control.
     bool IstShortcut(const QKeyEvent& event) const;
@@ -26,4 +27,5 @@ signals:
 
 private:
     QHash<QString, QAction*> m_items;
+    QList<QAction*> m_shortcutItems;
 };

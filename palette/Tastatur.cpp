@@ -20,17 +20,20 @@ TShiftState tastenzustand(const QKeyEvent& taste, bool linksGedrueckt)
     return shiftStateOf(modifiers, linksGedrueckt ? Qt::LeftButton : Qt::NoButton);
 }
 
-// The zoom keys work with Ctrl alone: the plus key of the keypad zooms in,
-// either minus key zooms out.
+// The zoom keys work with Ctrl alone: either plus key zooms in, either minus
+// key and the keypad's slash zoom out. The main keyboard's plus key gives "="
+// on a US layout and "+" on a German one; the menu's zoom items leave their
+// keys to these handlers.
 void zoomTasten(const QKeyEvent& taste)
 {
     const Qt::KeyboardModifiers modifiers = taste.modifiers() & ~Qt::KeypadModifier;
     if (modifiers != Qt::ControlModifier)
         return;
     const bool ziffernblock = taste.modifiers() & Qt::KeypadModifier;
-    if (taste.key() == Qt::Key_Plus && ziffernblock)
+    const int key = taste.key();
+    if (key == Qt::Key_Plus || (key == Qt::Key_Equal && !ziffernblock))
         ToolForm->ZoomInBtnClick();
-    else if (taste.key() == Qt::Key_Minus)
+    else if (key == Qt::Key_Minus || (key == Qt::Key_Slash && ziffernblock))
         ToolForm->ZoomOutBtnClick();
 }
 

@@ -1,15 +1,28 @@
 // Entering, stepping and leaving the zoom view, and the magnifier command.
 #include "app/Forms.h"
 #include "palette/Befehle.h"
+#include "palette/Bildschirmaufnahme.h"
 #include "palette/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "palette/ToolForm.h"
-#include "surface/PictureView.h"
 #include "surface/ScreenForm.h"
 #include "surface/ViewGeometry.h"
 
 #include <QAction>
+
+namespace {
+
+// The buttons and keys zoom about the centre of the screen, which the surface
+// covers. It is the screen's and not the surface's own size: a zoom view
+// restored at start-up comes before the surface was ever shown and sized.
+QPointF bildschirmmitte()
+{
+    const QSize groesse = PrimaerbildschirmGroesse();
+    return {groesse.width() / 2.0, groesse.height() / 2.0};
+}
+
+} // namespace
 
 void TToolForm::ZoomInit(float x, float y)
 {
@@ -60,24 +73,22 @@ void TToolForm::ZoomSetzen(float x, float y, float faktor)
 void TToolForm::ZoomInBtnClick()
 {
     ToolBar1->WerkzeugeFreigeben();
-    const float w = float(ScreenForm->Img1->width() * ScreenForm->devicePixelRatioF());
-    const float h = float(ScreenForm->Img1->height() * ScreenForm->devicePixelRatioF());
+    const QPointF mitte = bildschirmmitte();
     if (Werkzeug != Tool::ZoomView) {
-        ZoomInit(w / 2, h / 2);
+        ZoomInit(float(mitte.x()), float(mitte.y()));
         return;
     }
     ZoomStufe = std::min(ZoomStufe + 1, 8);
-    ZoomSetzen(w / 2, h / 2, float(Zoomfaktoren[std::size_t(ZoomStufe)]));
+    ZoomSetzen(float(mitte.x()), float(mitte.y()), float(Zoomfaktoren[std::size_t(ZoomStufe)]));
 }
 
 void TToolForm::ZoomOutBtnClick()
 {
     if (Werkzeug != Tool::ZoomView)
         return;
-    const float w = float(ScreenForm->Img1->width() * ScreenForm->devicePixelRatioF());
-    const float h = float(ScreenForm->Img1->height() * ScreenForm->devicePixelRatioF());
+    const QPointF mitte = bildschirmmitte();
     ZoomStufe = std::max(ZoomStufe - 1, 1);
-    ZoomSetzen(w / 2, h / 2, float(Zoomfaktoren[std::size_t(ZoomStufe)]));
+    ZoomSetzen(float(mitte.x()), float(mitte.y()), float(Zoomfaktoren[std::size_t(ZoomStufe)]));
 }
 
 void TToolForm::LupeBtnClick()

@@ -15,8 +15,8 @@ run_packages=(
 test_packages=(
   # test and benchmark libraries
   libgtest-dev libbenchmark-dev
-  # display, window manager, X tools, pictures, clipboard, fuzzing
-  xvfb openbox xdotool x11-utils wmctrl imagemagick poppler-utils xclip
+  # display, window manager, X tools, keyboard layouts, pictures, clipboard, fuzzing
+  xvfb openbox xdotool x11-utils x11-xkb-utils wmctrl imagemagick poppler-utils xclip
   python3 clang libclang-rt-14-dev
   # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
   cups-daemon cups-client cups-filters-core-drivers

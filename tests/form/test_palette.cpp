@@ -98,6 +98,40 @@ TEST_F(Palette, EveryShortcutRunsItsCommandFromEitherWindow)
     }
 }
 
+struct ZoomKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int stufe; // the zoom step after the key
+};
+
+TEST_F(Palette, EachZoomKeyStepsOnceFromEitherWindowAndOnlyWithCtrlAlone)
+{
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, keypad = Qt::KeypadModifier,
+                                shift = Qt::ShiftModifier;
+    const ZoomKeyCase cases[] = {
+        {"Ctrl with = (the plus key on a US layout)", Qt::Key_Equal, ctrl, 3},
+        {"Ctrl+keypad plus", Qt::Key_Plus, ctrl | keypad, 4},
+        {"Ctrl with + (the plus key on a German layout)", Qt::Key_Plus, ctrl, 5},
+        {"Ctrl+Shift with the plus key", Qt::Key_Plus, ctrl | shift, 5},
+        {"Ctrl+Shift+keypad plus", Qt::Key_Plus, ctrl | shift | keypad, 5},
+        {"Ctrl+keypad slash", Qt::Key_Slash, ctrl | keypad, 4},
+        {"Ctrl with the main keyboard's slash", Qt::Key_Slash, ctrl, 4},
+        {"Ctrl+minus", Qt::Key_Minus, ctrl, 3},
+        {"Ctrl+keypad minus", Qt::Key_Minus, ctrl | keypad, 2},
+    };
+    for (QWidget* window : {static_cast<QWidget*>(ToolForm), static_cast<QWidget*>(ScreenForm)}) {
+        ToolForm->ZoomInBtnClick();
+        ASSERT_EQ(ToolForm->ZoomStufe, 2);
+        for (const ZoomKeyCase& c : cases) {
+            keyOn(window, c.key, c.modifiers);
+            EXPECT_EQ(ToolForm->ZoomStufe, c.stufe) << c.name << " on " << window->objectName().toStdString();
+        }
+        keyOn(window, Qt::Key_Minus, ctrl);
+        EXPECT_EQ(ToolForm->Werkzeug, Tool::Pen) << "100 % on " << window->objectName().toStdString();
+    }
+}
+
 TEST_F(Palette, UndoAndClearShortcutsWorkOnTheSurface)
 {
     ToolForm->FarbBtnClick(16);
@@ -247,6 +281,16 @@ TEST_F(StoredZoomView, ComesBackAtTheFirstActivationReturningToThePen)
     EXPECT_EQ(ToolForm->ZoomStufe, 2);
     EXPECT_FALSE(ToolForm->ToolBar1->Button(QStringLiteral("StiftBtn"))->isChecked());
     EXPECT_TRUE(ToolForm->PopupMenu1->Item(QStringLiteral("Zoom1"))->isChecked());
+}
+
+TEST_F(StoredZoomView, ComesBackAboutTheScreensCentreBeforeTheSurfaceWasShown)
+{
+    ToolForm->Werkzeug = Tool::ZoomView;
+    showPalette();
+    // At 200 % the picture point under the centre stays there: the offsets are minus the centre.
+    const QSize screen = PrimaerbildschirmGroesse();
+    EXPECT_FLOAT_EQ(ScreenForm->Img2->OffsetHorz(), -screen.width() / 2.0f);
+    EXPECT_FLOAT_EQ(ScreenForm->Img2->OffsetVert(), -screen.height() / 2.0f);
 }
 
 } // namespace
