@@ -13,13 +13,17 @@
 
 void TToolForm::AusgabeErstellen()
 {
+    // The pointer feedback is inverted into the picture: it comes off for the
+    // copy and goes on again unchanged, with nothing repainted in between.
+    ScreenForm->RueckmeldungUmschalten();
     const gdi::Bitmap& bild = ScreenForm->Zeichenbitmap;
     if (!BereichGueltig(Bereich)) {
         AusgabeBmp = bild;
-        return;
+    } else {
+        AusgabeBmp.setSize(Bereich.width(), Bereich.height());
+        gdi::Canvas(AusgabeBmp).BitBlt(0, 0, Bereich.width(), Bereich.height(), bild, Bereich.Left, Bereich.Top);
     }
-    AusgabeBmp.setSize(Bereich.width(), Bereich.height());
-    gdi::Canvas(AusgabeBmp).BitBlt(0, 0, Bereich.width(), Bereich.height(), bild, Bereich.Left, Bereich.Top);
+    ScreenForm->RueckmeldungUmschalten();
 }
 
 void TToolForm::DruckBtnClick()
