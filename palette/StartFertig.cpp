@@ -81,10 +81,13 @@ void TToolForm::AufnahmeUebernehmen(const QImage& aufnahme)
 void TToolForm::UeberOberflaecheHalten(bool ueber)
 {
     // Window managers stack a full-screen window above "always on top" ones;
-    // a palette transient for the surface stays above it.
+    // a palette transient for the surface stays above it. They read the tie
+    // when a window is mapped, so the palette is mapped anew: after Fertig it
+    // must not stay tied to the hidden surface.
     QWindow* palette = windowHandle();
     if (!palette)
         return;
     palette->setTransientParent(ueber ? ScreenForm->windowHandle() : nullptr);
+    hide();
     show();
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,51 @@ TEST_F(DrawingPass, FertigReturnsToIdleAndTheNextStartTakesANewPicture)
     EXPECT_EQ(ScreenForm->Zeichenbitmap, bitmapOf(screenPicture));
     EXPECT_EQ(ToolForm->Werkzeug, 4);
     EXPECT_EQ(ToolForm->Bereich, (gdi::Rect{1, 2, 3, 4}));
+}
+
+// The transient parent a window had each time it was shown: the window
+// manager reads it when the window is mapped, not when it changes.
+class TransientAtShow : public QObject {
+public:
+    explicit TransientAtShow(QWindow* window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    std::vector<const QWindow*> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show)
+            shown.push_back(m_window->transientParent());
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+};
+
+TEST_F(DrawingPass, ThePaletteIsShownTransientForTheSurfaceOnlyWhileTheSurfaceIsShown)
+{
+    QWindow* palette = ToolForm->windowHandle();
+    ASSERT_NE(palette, nullptr);
+    TransientAtShow record(palette);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        ToolForm->StartFertigBtnClick();
+        ASSERT_FALSE(record.shown.empty()) << "pass " << pass;
+        EXPECT_EQ(record.shown.back(), ScreenForm->windowHandle()) << "pass " << pass;
+        EXPECT_EQ(palette->transientParent(), ScreenForm->windowHandle()) << "pass " << pass;
+        record.shown.clear();
+
+        ToolForm->StartFertigBtnClick();
+        ASSERT_FALSE(record.shown.empty()) << "after Fertig the palette is not shown again, pass " << pass;
+        EXPECT_EQ(record.shown.back(), nullptr) << "pass " << pass;
+        EXPECT_EQ(palette->transientParent(), nullptr) << "pass " << pass;
+        EXPECT_TRUE(ToolForm->isVisible()) << "pass " << pass;
+        record.shown.clear();
+    }
 }
 
 TEST_F(DrawingPass, AScreenThatCannotBeReadIsReportedAndTheDrawingPassDoesNotStart)
