@@ -349,11 +349,12 @@ TEST(DokumentOeffnen, AnXdgOpenThatFailsIsReportedWhenItHasEnded)
 
     DokumentOeffnen(QStringLiteral("https://www.scrawlpad.example/hilfe.php"));
     const bool reportedAtOnce = !messages.empty();
-    QTest::qWaitFor([&messages] { return !messages.empty(); }, 10000);
+    const bool reported = QTest::qWaitFor([&messages] { return !messages.empty(); }, 10000);
     setMeldungsdialogBeobachter({});
     qputenv("PATH", path);
 
     EXPECT_FALSE(reportedAtOnce) << "the failure was reported before xdg-open had ended";
+    EXPECT_TRUE(reported) << "the failure was not reported within 10 s";
     EXPECT_EQ(messages, std::vector<QString> { hilfeFehler });
     QFile given(calls);
     ASSERT_TRUE(given.open(QIODevice::ReadOnly));
