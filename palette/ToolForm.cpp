@@ -155,6 +155,8 @@ void TToolForm::PopupMenu1Popup()
     ScreenForm->GummibandZeichnen();
     ScreenForm->StartX = -1;
     ScreenForm->StartY = -1;
+    // The menu takes the pointer: a button held when it opened comes up there.
+    ScreenForm->LinksGedrueckt = false;
     ZeigerAusblenden();
 }
 

@@ -7,6 +7,7 @@
 #include "surface/Stamps.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -298,6 +299,26 @@ TEST_F(DrawingTools, LeavingForThePaletteCommitsTheTextAndAColourCommandRecolour
         for (int x = 50; x < 150; ++x)
             yellow += picture().pixel(x, y) == 0x00FFFF;
     EXPECT_GT(yellow, 10);
+}
+
+TEST_F(DrawingTools, AMenuOpenedFromTheKeyboardDuringADragLeavesNoButtonHeld)
+{
+    ToolForm->WerkzeugBtnClick(Tool::Line);
+    press(20, 20);
+    dragTo(60, 20);
+    // The menu key while the button is held: the release goes to the menu.
+    ToolForm->PopupMenu1Popup();
+    EXPECT_FALSE(ScreenForm->LinksGedrueckt);
+
+    // A command from the menu draws the feedback at the pointer; Shift there
+    // and a move without a button must not draw a line.
+    QCursor::setPos(ScreenForm->mapToGlobal(QPoint(80, 40)));
+    ToolForm->DickeBtnClick(2);
+    ScreenForm->FormKeyDown(QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
+    ScreenForm->FormKeyUp(QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+    ScreenForm->Img1MouseMove(0, 120, 60);
+    hideFeedback();
+    EXPECT_EQ(picture(), ToolForm->OrigBmp) << "no line was started by the menu";
 }
 
 TEST_F(DrawingTools, TheTextPressSnapshotHasNoCursorBar)

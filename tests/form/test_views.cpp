@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -67,6 +68,48 @@ TEST_F(Views, AClickWithoutMovingRemovesTheArea)
     EXPECT_FALSE(ScreenForm->BereichX1Pan->isVisible());
     EXPECT_FALSE(ScreenForm->BereichInfoPan->isVisible());
 }
+
+// Undo returns the area to what it was at the last press, whatever that
+// press did to it.
+struct AreaUndoCase {
+    const char* name;
+    gdi::Point secondFrom; // the second gesture, from this pixel ...
+    gdi::Point secondTo;  // ... to this pixel; the same pixel is a click
+};
+
+void PrintTo(const AreaUndoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AreaUndo : public Views, public ::testing::WithParamInterface<AreaUndoCase> { };
+
+TEST_P(AreaUndo, UndoBringsBackTheAreaOfBeforeTheLastPress)
+{
+    ToolForm->BereichBtnClick();
+    auto select = [](gdi::Point from, gdi::Point to) {
+        ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, from.x, from.y);
+        ScreenForm->Img1MouseMove(ssLeft, to.x, to.y);
+        ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, to.x, to.y);
+    };
+    select({10, 10}, {49, 29});
+    const gdi::Rect first = ToolForm->Bereich;
+    ASSERT_EQ(first, (gdi::Rect{10, 10, 50, 30}));
+    const AreaUndoCase& c = GetParam();
+    select(c.secondFrom, c.secondTo);
+    ASSERT_NE(ToolForm->Bereich, first);
+
+    ToolForm->RueckgaengigBtnClick();
+    EXPECT_EQ(ToolForm->Bereich, first);
+    EXPECT_TRUE(ScreenForm->BereichX1Pan->isVisible());
+    EXPECT_EQ(ScreenForm->BereichX1Pan->geometry(), QRect(10, 10, 1, 20)) << "the frame follows the area";
+    EXPECT_EQ(ScreenForm->BereichInfoPan->text(), BereichInfoText(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AreaUndo,
+    ::testing::Values(AreaUndoCase{"ANewArea", {100, 100}, {199, 149}},
+                      AreaUndoCase{"AClickThatRemovedTheArea", {100, 100}, {100, 100}}),
+    [](const ::testing::TestParamInfo<AreaUndoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Views, TheReadOutPanelJumpsOutOfThePointersWay)
 {
@@ -178,6 +221,65 @@ TEST_F(Views, CtrlWithTheKeypadPlusZoomsButNotWithShift)
     ToolForm->FormKeyDown(ctrlMinus);
     EXPECT_EQ(zoomText(), "200%");
 }
+
+// Every way of zooming runs the same steps: up to 1000 %, and down again
+// through each step until 100 % ends the zoom view.
+struct ZoomPath {
+    const char* name;
+    void (*zoomIn)();
+    void (*zoomOut)();
+};
+
+void keyTo(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window, key, modifiers);
+}
+
+const ZoomPath zoomPaths[] = {
+    {"ToolbarButtons",
+     [] { ToolForm->ToolBar1->Button(QStringLiteral("ZoomInBtn"))->click(); },
+     [] { ToolForm->ToolBar1->Button(QStringLiteral("ZoomOutBtn"))->click(); }},
+    {"MenuItems", [] { ToolForm->PopupMenu1->Item(QStringLiteral("Hineinzoomen1"))->trigger(); },
+     [] { ToolForm->PopupMenu1->Item(QStringLiteral("Herauszoomen1"))->trigger(); }},
+    {"KeysOnTheSurface", [] { keyTo(ScreenForm, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier); },
+     [] { keyTo(ScreenForm, Qt::Key_Minus, Qt::ControlModifier); }},
+    {"KeysOnThePalette", [] { keyTo(ToolForm, Qt::Key_Equal, Qt::ControlModifier); },
+     [] { keyTo(ToolForm, Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier); }},
+    {"Wheel", [] { ScreenForm->MausradNachricht(+1); }, [] { ScreenForm->MausradNachricht(-1); }},
+};
+
+void PrintTo(const ZoomPath& path, std::ostream* os)
+{
+    *os << path.name;
+}
+
+class ZoomSteps : public Views, public ::testing::WithParamInterface<ZoomPath> { };
+
+TEST_P(ZoomSteps, ZoomInToTheLastStepAndOutUntilTheToolComesBack)
+{
+    ToolForm->WerkzeugBtnClick(Tool::Line);
+    moveTo(400, 300);
+    const ZoomPath& path = GetParam();
+    QStringList up;
+    for (int i = 0; i < 9; ++i) {
+        path.zoomIn();
+        up << zoomText();
+    }
+    EXPECT_EQ(up, (QStringList{"200%", "300%", "400%", "500%", "600%", "800%", "1000%", "1000%", "1000%"}));
+    QStringList down;
+    for (int i = 0; i < 7 && ToolForm->Werkzeug == Tool::ZoomView; ++i) {
+        path.zoomOut();
+        down << zoomText();
+    }
+    EXPECT_EQ(down, (QStringList{"800%", "600%", "500%", "400%", "300%", "200%", "100%"}));
+    EXPECT_EQ(ToolForm->Werkzeug, Tool::Line) << "100 % ends the zoom view";
+    EXPECT_FALSE(ScreenForm->Img2->isVisible());
+    path.zoomOut();
+    EXPECT_EQ(ToolForm->Werkzeug, Tool::Line) << "zooming out outside the zoom view does nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ZoomSteps, ::testing::ValuesIn(zoomPaths),
+    [](const ::testing::TestParamInfo<ZoomPath>& info) { return std::string(info.param.name); });
 
 TEST_F(Views, TheZoomViewShowsEachPicturePixelAsABlock)
 {
