@@ -19,7 +19,7 @@ std::optional<bool> answer(const QString& program, const QStringList& arguments)
     std::optional<bool> result;
     runProgram(program, arguments, &context, [&result](bool succeeded) { result = succeeded; });
     EXPECT_FALSE(result.has_value()) << "answered before runProgram returned";
-    QTest::qWaitFor([&result] { return result.has_value(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&result] { return result.has_value(); }, 10000)) << "no answer within 10 s";
     return result;
 }
 
