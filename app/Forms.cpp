@@ -23,7 +23,9 @@ void FormenErzeugen()
     ToolForm = new TToolForm;
     EinstellungenForm = new TEinstellungenForm;
     MeldForm = new TMeldForm;
-    ScreenForm = new TScreenForm;
+    // The surface draws by the palette's drawing state; the palette's commands act on the surface.
+    ScreenForm = new TScreenForm(ToolForm->drawing, *ToolForm);
+    ToolForm->connectSurface(*ScreenForm);
     InfoBox = new TInfoBox;
     DruckForm = new TDruckForm;
 }

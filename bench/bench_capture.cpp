@@ -1,7 +1,7 @@
 // Cost of freezing the screen: the pictures a Start sets up, with and without
 // reading the screen itself.
 #include "app/Forms.h"
-#include "palette/Bildschirmaufnahme.h"
+#include "drawing/ScreenCapture.h"
 #include "palette/ToolForm.h"
 #include "surface/ScreenForm.h"
 

@@ -1,7 +1,7 @@
 // One pointer move of the drawing tools, with the repaint request it makes,
 // on pictures of two screen sizes: its work follows the changed area only.
 #include "app/Forms.h"
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 #include "palette/ToolForm.h"
 #include "surface/ScreenForm.h"
 

@@ -1,7 +1,7 @@
 // One repaint of the zoom view and one magnifier step on a 4K picture: the
 // work follows what is visible, not the picture's size.
 #include "app/Forms.h"
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 #include "palette/ToolForm.h"
 #include "surface/ScreenForm.h"
 

@@ -4,8 +4,7 @@
 #include "output/BildSpeichern.h"
 #include "output/DruckForm.h"
 #include "palette/ToolForm.h"
-#include "surface/ScreenForm.h"
-#include "surface/ViewGeometry.h"
+#include "surface/Surface.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -13,29 +12,29 @@
 
 void TToolForm::AusgabeErstellen()
 {
-    // The pointer feedback is inverted into the picture: it comes off for the
-    // copy and goes on again unchanged, with nothing repainted in between.
-    ScreenForm->RueckmeldungUmschalten();
-    const gdi::Bitmap& bild = ScreenForm->Zeichenbitmap;
-    if (!BereichGueltig(Bereich)) {
-        AusgabeBmp = bild;
-    } else {
-        AusgabeBmp.setSize(Bereich.width(), Bereich.height());
-        gdi::Canvas(AusgabeBmp).BitBlt(0, 0, Bereich.width(), Bereich.height(), bild, Bereich.Left, Bereich.Top);
-    }
-    ScreenForm->RueckmeldungUmschalten();
+    // The output leaves the pointer feedback out.
+    m_surface->readPicture([this](const gdi::Bitmap& bild) {
+        const gdi::Rect& bereich = drawing.Bereich;
+        if (!BereichGueltig(bereich)) {
+            drawing.AusgabeBmp = bild;
+        } else {
+            drawing.AusgabeBmp.setSize(bereich.width(), bereich.height());
+            gdi::Canvas(drawing.AusgabeBmp)
+                .BitBlt(0, 0, bereich.width(), bereich.height(), bild, bereich.Left, bereich.Top);
+        }
+    });
 }
 
 void TToolForm::DruckBtnClick()
 {
     AusgabeErstellen();
-    DruckenAusfuehren(*DruckForm, AusgabeBmp.image());
+    DruckenAusfuehren(*DruckForm, drawing.AusgabeBmp.image());
 }
 
 void TToolForm::ClipBtnClick()
 {
     AusgabeErstellen();
-    QGuiApplication::clipboard()->setImage(AusgabeBmp.image());
+    QGuiApplication::clipboard()->setImage(drawing.AusgabeBmp.image());
 }
 
 QFileDialog* TToolForm::SaveBMP()
@@ -67,7 +66,7 @@ void TToolForm::DateiSpeichern(const QString& dateiname)
         return;
     }
     AusgabeErstellen();
-    const SaveResult ergebnis = BildSpeichern(AusgabeBmp.image(), dateiname);
+    const SaveResult ergebnis = BildSpeichern(drawing.AusgabeBmp.image(), dateiname);
     if (!ergebnis.succeeded())
         Meldungsdialog(ergebnis.message, Meldungsart::Fehler);
 }

@@ -1,17 +1,11 @@
 // The width, colour and tool commands, undo and clear.
-#include "app/Forms.h"
 #include "palette/Befehle.h"
-#include "palette/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "palette/ToolForm.h"
 #include "settings/Einstellungswerte.h"
-#include "surface/PictureView.h"
-#include "surface/ScreenForm.h"
-#include "surface/ViewGeometry.h"
+#include "surface/Surface.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 
 void TToolForm::BefehlAusfuehren(const Befehlseintrag& eintrag)
@@ -75,9 +69,9 @@ void TToolForm::DickeBtnClick(int stiftdickeMode)
     AuswahlZeigen(*eintrag);
     // A command from the keyboard finds the old feedback still on the picture;
     // it comes off in its own shape before the new one is drawn.
-    ScreenForm->RueckmeldungAbnehmen();
+    m_surface->takeFeedbackOff();
     StiftdickeMode = stiftdickeMode;
-    Strichdicke = Strichdicken[std::size_t(stiftdickeMode)];
+    drawing.Strichdicke = Strichdicken[std::size_t(stiftdickeMode)];
     WerkzeugAnwenden();
 }
 
@@ -89,8 +83,8 @@ void TToolForm::FarbBtnClick(int farbMode)
         return;
     AuswahlZeigen(*eintrag);
     FarbMode = farbMode;
-    Farbe = Farbtabelle[std::size_t(code->colourIndex)];
-    StiftModus = code->penMode;
+    drawing.Farbe = Farbtabelle[std::size_t(code->colourIndex)];
+    drawing.StiftModus = code->penMode;
     TextFarbeNachfuehren();
 }
 
@@ -100,8 +94,8 @@ void TToolForm::WerkzeugBtnClick(int werkzeug)
     if (!eintrag)
         return;
     AuswahlZeigen(*eintrag);
-    ScreenForm->RueckmeldungAbnehmen();
-    Werkzeug = werkzeug;
+    m_surface->takeFeedbackOff();
+    drawing.Werkzeug = werkzeug;
     WerkzeugAnwenden();
 }
 
@@ -132,83 +126,63 @@ void TToolForm::BereichBtnClick()
 
 void TToolForm::TextFarbeNachfuehren()
 {
-    if (Werkzeug != Tool::Text || !ScreenForm->isVisible())
-        return;
-    QPalette farben = ScreenForm->Edit1->palette();
-    farben.setColor(QPalette::Text, QColor(int(Farbe & 0xFF), int((Farbe >> 8) & 0xFF), int((Farbe >> 16) & 0xFF)));
-    ScreenForm->Edit1->setPalette(farben);
-    if (ScreenForm->Edit1->isVisible())
-        ScreenForm->Edit1->setFocus();
+    if (drawing.Werkzeug == Tool::Text && m_surface->shown())
+        m_surface->recolourText();
 }
 
 void TToolForm::WerkzeugAnwenden()
 {
-    ScreenForm->BereichAnzeigen();
-    ScreenForm->MauszeigerAnpassen();
-    ScreenForm->Img2->setVisible(Werkzeug == Tool::Magnifier || Werkzeug == Tool::ZoomView);
-    ScreenForm->TextSchriftAnpassen();
-    const QPoint zeiger = ScreenForm->Zeigerposition();
-    ScreenForm->WerkzeugAktion(0, zeiger.x(), zeiger.y());
+    m_surface->applyTool();
 }
 
 void TToolForm::AuswahlAnwenden()
 {
-    ScreenForm->MauszeigerAnpassen();
+    m_surface->MauszeigerAnpassen();
     DickeBtnClick(StiftdickeMode);
     // A stored 5 is the last transparent colour.
     FarbBtnClick(FarbMode == 5 ? 4 : FarbMode);
-    if (Werkzeug == Tool::ZoomView) {
+    if (drawing.Werkzeug == Tool::ZoomView) {
         // The zoom view comes back afresh, returning to the pen. Its pointer
         // point goes first: the zoom view has no feedback on the picture, and
         // the pen, taking its circle off there, would draw one instead.
-        ScreenForm->RueckmeldungAbnehmen();
-        Werkzeug = Tool::Pen;
+        m_surface->takeFeedbackOff();
+        drawing.Werkzeug = Tool::Pen;
         ZoomInBtnClick();
-    } else if (Werkzeug >= Tool::Pen && Werkzeug <= Tool::Magnifier) {
-        WerkzeugWaehlen(Werkzeug);
+    } else if (drawing.Werkzeug >= Tool::Pen && drawing.Werkzeug <= Tool::Magnifier) {
+        WerkzeugWaehlen(drawing.Werkzeug);
     }
 }
 
 void TToolForm::ZeigerAusblenden()
 {
-    if (Werkzeug == Tool::Text && ScreenForm->Edit1->isVisible()) {
-        ScreenForm->TextUebernehmen();
-        ScreenForm->TextCursorZeichnen();
-    }
-    ScreenForm->FadenkreuzInfoPan->setVisible(Werkzeug == Tool::Area);
-    ScreenForm->ZoomInfoPan->setVisible(Werkzeug == Tool::ZoomView);
-    ScreenForm->BereichInfoPan->setVisible(Werkzeug == Tool::Area && BereichGueltig(Bereich));
-    ScreenForm->WerkzeugAktion(0, -1, -1);
+    m_surface->hidePointer(false);
 }
 
 void TToolForm::RueckgaengigBtnClick()
 {
-    ScreenForm->AktX = ScreenForm->VorigesAktX;
-    ScreenForm->AktY = ScreenForm->VorigesAktY;
-    ScreenForm->StartX = ScreenForm->VorigesStartX;
-    ScreenForm->StartY = ScreenForm->VorigesStartY;
-    Bereich = VorigerBereich;
-    ScreenForm->ZeichenbitmapSetzen(UndoBmp);
-    Werkzeug = VorigesWerkzeug;
+    m_surface->restorePressPoints();
+    drawing.Bereich = drawing.VorigerBereich;
+    m_surface->setPicture(drawing.UndoBmp);
+    drawing.Werkzeug = drawing.VorigesWerkzeug;
     // The restored picture shows the feedback of the press in the width of that
     // moment; take it off with that width before the current one is applied.
-    const int strichdicke = Strichdicke;
-    Strichdicke = VorigeStrichdicke;
-    ScreenForm->RueckmeldungAbnehmen();
-    Strichdicke = strichdicke;
+    const int strichdicke = drawing.Strichdicke;
+    drawing.Strichdicke = drawing.VorigeStrichdicke;
+    m_surface->takeFeedbackOff();
+    drawing.Strichdicke = strichdicke;
     AuswahlAnwenden();
-    ScreenForm->BereichAnzeigen();
+    m_surface->BereichAnzeigen();
     ZeigerAusblenden();
 }
 
 void TToolForm::ClearBtnClick()
 {
-    ScreenForm->AktX = ScreenForm->AktY = ScreenForm->StartX = ScreenForm->StartY = -1;
-    ScreenForm->ZeichenbitmapSetzen(OrigBmp);
-    if (Werkzeug == Tool::ZoomView) {
-        ZoomStufe = 1;
+    m_surface->unsetPoints();
+    m_surface->setPicture(drawing.OrigBmp);
+    if (drawing.Werkzeug == Tool::ZoomView) {
+        drawing.ZoomStufe = 1;
         ZoomSetzen(0, 0, float(Zoomfaktoren[1]));
-    } else if (Werkzeug == Tool::Magnifier) {
+    } else if (drawing.Werkzeug == Tool::Magnifier) {
         LupeBtnClick();
     }
 }

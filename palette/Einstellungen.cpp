@@ -36,7 +36,7 @@ void TToolForm::EinstellungenLaden()
     vorgaben.MausradZoom = MausradZoom;
     vorgaben.StiftdickeMode = StiftdickeMode;
     vorgaben.FarbMode = FarbMode;
-    vorgaben.WerkzeugMode = Werkzeug;
+    vorgaben.WerkzeugMode = drawing.Werkzeug;
     vorgaben.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
     vorgaben.WinPosLeft = frameGeometry().left();
     vorgaben.WinPosTop = frameGeometry().top();
@@ -48,7 +48,7 @@ void TToolForm::EinstellungenLaden()
     MausradZoom = werte.MausradZoom;
     StiftdickeMode = werte.StiftdickeMode;
     FarbMode = werte.FarbMode;
-    Werkzeug = werte.WerkzeugMode;
+    drawing.Werkzeug = werte.WerkzeugMode;
     for (const Druckfeld& f : druckfelder) {
         if (const std::optional<double>& wert = werte.*(f.wert))
             (DruckForm->*(f.feld))->WertSetzen(*wert);
@@ -76,11 +76,11 @@ SaveResult TToolForm::writeSettings() const
     werte.MausradZoom = MausradZoom;
     werte.StiftdickeMode = StiftdickeMode;
     werte.FarbMode = FarbMode;
-    werte.WerkzeugMode = Werkzeug;
-    werte.BereichRectLeft = Bereich.Left;
-    werte.BereichRectTop = Bereich.Top;
-    werte.BereichRectRight = Bereich.Right;
-    werte.BereichRectBottom = Bereich.Bottom;
+    werte.WerkzeugMode = drawing.Werkzeug;
+    werte.BereichRectLeft = drawing.Bereich.Left;
+    werte.BereichRectTop = drawing.Bereich.Top;
+    werte.BereichRectRight = drawing.Bereich.Right;
+    werte.BereichRectBottom = drawing.Bereich.Bottom;
     for (const Druckfeld& f : druckfelder)
         werte.*(f.wert) = (DruckForm->*(f.feld))->WertLesen();
     werte.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();

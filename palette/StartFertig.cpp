@@ -4,12 +4,10 @@
 #include "app/Allgemein.h"
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
-#include "palette/Bildschirmaufnahme.h"
+#include "drawing/ScreenCapture.h"
 #include "settings/Einstellungswerte.h"
-#include "surface/ScreenForm.h"
+#include "surface/Surface.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 void TToolForm::StartFertigBtnClick()
@@ -28,8 +26,8 @@ void TToolForm::StartFertigBtnClick()
             return;
         }
         StartFertigStatus = 2;
-        if (ScreenForm->isVisible())
-            ScreenForm->close();
+        if (m_surface->shown())
+            m_surface->closeSurface();
         UeberOberflaecheHalten(false);
         Einklappen();
         break;
@@ -63,18 +61,12 @@ void TToolForm::AufnahmeUebernehmen(const QImage& aufnahme)
     const QSize groesse = PrimaerbildschirmGroesse();
     const bool zuGross = !groesse.isEmpty()
                          && (aufnahme.width() > groesse.width() || aufnahme.height() > groesse.height());
-    OrigBmp = gdi::Bitmap::fromImage(zuGross ? aufnahme.copy(QRect(QPoint(0, 0), groesse)) : aufnahme);
-    UndoBmp = OrigBmp;
-    ScreenForm->PunkteZuruecksetzen();
-    VorigerBereich = Bereich;
-    VorigesWerkzeug = Werkzeug;
-    VorigeStrichdicke = Strichdicke;
-    ScreenForm->ZeichenbitmapSetzen(OrigBmp);
-    ScreenForm->Img2->Bitmap = OrigBmp;
-    // Full screen on the primary screen, whatever screen the window was last on.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        ScreenForm->setGeometry(screen->geometry());
-    ScreenForm->showFullScreen();
+    drawing.OrigBmp = gdi::Bitmap::fromImage(zuGross ? aufnahme.copy(QRect(QPoint(0, 0), groesse)) : aufnahme);
+    drawing.UndoBmp = drawing.OrigBmp;
+    drawing.VorigerBereich = drawing.Bereich;
+    drawing.VorigesWerkzeug = drawing.Werkzeug;
+    drawing.VorigeStrichdicke = drawing.Strichdicke;
+    m_surface->showCapture(drawing.OrigBmp);
     UeberOberflaecheHalten(true);
 }
 
@@ -87,7 +79,7 @@ void TToolForm::UeberOberflaecheHalten(bool ueber)
     QWindow* palette = windowHandle();
     if (!palette)
         return;
-    palette->setTransientParent(ueber ? ScreenForm->windowHandle() : nullptr);
+    palette->setTransientParent(ueber ? m_surface->surfaceWindow() : nullptr);
     hide();
     show();
 }

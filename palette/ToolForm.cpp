@@ -1,14 +1,14 @@
 #include "palette/ToolForm.h"
 
 #include "app/Forms.h"
+#include "app/KeyPreview.h"
 #include "app/Zeiger.h"
 #include "palette/Kontextmenue.h"
-#include "settings/Uebersetzungstabelle.h"
-#include "settings/InfoBox.h"
-#include "palette/Tastaturvorschau.h"
 #include "palette/ToolBar.h"
 #include "settings/Einstellungswerte.h"
-#include "surface/ScreenForm.h"
+#include "settings/InfoBox.h"
+#include "settings/Uebersetzungstabelle.h"
+#include "surface/Surface.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,7 +50,9 @@ TToolForm::TToolForm(QWidget* parent)
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TToolForm::PopupMenu1Popup);
     // The shortcuts work while the palette or the surface is the active window.
     addActions(PopupMenu1->ItemsMitShortcut());
-    qApp->installEventFilter(new Tastaturvorschau(this));
+    new KeyPreview(this, [this](const QKeyEvent& key, bool pressed) {
+        return pressed ? FormKeyDown(key) : FormKeyUp(key);
+    });
 
     // The palette, its toolbar and every button report the pointer moving over them.
     QList<QWidget*> flaechen{this, ToolBar1, StartFertigBtn};
@@ -69,6 +71,11 @@ TToolForm::TToolForm(QWidget* parent)
 
 TToolForm::~TToolForm() = default;
 
+void TToolForm::connectSurface(Surface& surface)
+{
+    m_surface = &surface;
+}
+
 void TToolForm::FormCreate()
 {
     ErsteAktivierung = true;
@@ -76,15 +83,15 @@ void TToolForm::FormCreate()
     ObenRechtsPlatzieren();
     ZeigerRegistrieren(ZeigerHand, QStringLiteral("HAND"));
     ZeigerRegistrieren(ZeigerPipette, QStringLiteral("PIPETTE"));
-    Werkzeug = 1;
-    WerkzeugVorZoom = 1;
-    LupenFaktor = 2;
-    ZoomStufe = 2;
-    ZoomFaktor = 2.0f;
-    Bereich = {-1, -1, -1, -1};
-    AusgabeBmp.clear();
-    OrigBmp.clear();
-    UndoBmp.clear();
+    drawing.Werkzeug = Tool::Pen;
+    drawing.WerkzeugVorZoom = Tool::Pen;
+    drawing.LupenFaktor = 2;
+    drawing.ZoomStufe = 2;
+    drawing.ZoomFaktor = 2.0f;
+    drawing.Bereich = {-1, -1, -1, -1};
+    drawing.AusgabeBmp.clear();
+    drawing.OrigBmp.clear();
+    drawing.UndoBmp.clear();
 }
 
 void TToolForm::ClientHoeheSetzen(int height)
@@ -111,7 +118,7 @@ bool TToolForm::eventFilter(QObject* watched, QEvent* event)
 
 void TToolForm::ToolBar1MouseMove()
 {
-    if (ScreenForm)
+    if (m_surface)
         ZeigerAusblenden();
 }
 
@@ -132,7 +139,7 @@ void TToolForm::FormActivate()
     EinstellungenLaden();
     AuswahlAnwenden();
     UebersetzungLaden();
-    ScreenForm->BereichAnzeigen();
+    m_surface->BereichAnzeigen();
     if (AutoOpen)
         Timer1->start();
     ErsteAktivierung = false;
@@ -152,12 +159,43 @@ void TToolForm::contextMenuEvent(QContextMenuEvent* event)
 
 void TToolForm::PopupMenu1Popup()
 {
-    ScreenForm->GummibandZeichnen();
-    ScreenForm->StartX = -1;
-    ScreenForm->StartY = -1;
-    // The menu takes the pointer: a button held when it opened comes up there.
-    ScreenForm->LinksGedrueckt = false;
+    m_surface->abandonGesture();
     ZeigerAusblenden();
+}
+
+void TToolForm::showContextMenu(const QPoint& globalPos)
+{
+    PopupMenu1->popup(globalPos);
+}
+
+QList<QAction*> TToolForm::menuShortcuts() const
+{
+    return PopupMenu1->ItemsMitShortcut();
+}
+
+bool TToolForm::isMenuShortcut(const QKeyEvent& key) const
+{
+    return PopupMenu1->IstShortcut(key);
+}
+
+bool TToolForm::endingPass() const
+{
+    return StartFertigStatus == 2;
+}
+
+void TToolForm::closePalette()
+{
+    close();
+}
+
+bool TToolForm::firstActivationPending() const
+{
+    return ErsteAktivierung;
+}
+
+bool TToolForm::paletteActive() const
+{
+    return QApplication::activeWindow() == this;
 }
 
 void TToolForm::InfoBtnClick()
@@ -167,9 +205,9 @@ void TToolForm::InfoBtnClick()
 
 void TToolForm::FormClose()
 {
-    AusgabeBmp.clear();
-    OrigBmp.clear();
-    UndoBmp.clear();
+    drawing.AusgabeBmp.clear();
+    drawing.OrigBmp.clear();
+    drawing.UndoBmp.clear();
     EinstellungenSpeichern();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gdi/Bitmap.h"
-#include "gdi/Canvas.h"
+#include "drawing/DrawingState.h"
+#include "surface/PaletteLink.h"
 
 #include <QImage>
 #include <QString>
@@ -13,6 +13,7 @@ class QKeyEvent;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class Surface;
 class ToolBar;
 class Kontextmenue;
 struct Befehlseintrag;
@@ -21,11 +22,14 @@ struct SaveResult;
 // The tool palette, the program's main window: a narrow always-on-top window
 // with the Start/Fertig button and, while drawing, the toolbar. It owns the
 // drawing state.
-class TToolForm : public QWidget {
+class TToolForm : public QWidget, public PaletteLink {
     Q_OBJECT
 public:
     explicit TToolForm(QWidget* parent = nullptr);
     ~TToolForm() override;
+
+    // The surface the commands act on; made after the palette.
+    void connectSurface(Surface& surface);
 
     // Controls.
     QPushButton* StartFertigBtn = nullptr;
@@ -33,25 +37,9 @@ public:
     Kontextmenue* PopupMenu1 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // Drawing state.
     bool ErsteAktivierung = true;
-    gdi::Bitmap AusgabeBmp;
-    gdi::Bitmap OrigBmp;
-    gdi::Bitmap UndoBmp;
-    int Strichdicke = 0;
-    gdi::RasterOp StiftModus = gdi::R2_BLACK;
-    gdi::Color Farbe = 0;
-    int LupenFaktor = 0;
-    float ZoomFaktor = 0.0f;
-    int ZoomStufe = 0;
-    int VorigesWerkzeug = 0;
-    // The stroke width at the last press: the feedback in the undo picture has its size.
-    int VorigeStrichdicke = 0;
-    int Werkzeug = 0;
-    int WerkzeugVorZoom = 0;
+    DrawingState drawing;
     int StartFertigStatus = 0;
-    gdi::Rect VorigerBereich{-1, -1, -1, -1};
-    gdi::Rect Bereich{-1, -1, -1, -1};
 
     // Caption and hint of the Start/Fertig button by StartFertigStatus.
     std::array<QString, 2> Beschriftungen;
@@ -90,10 +78,10 @@ public:
     void LupeBtnClick();
     // The zoom view: enter at factor 2 keeping the picture point under (x, y)
     // in place, change the factor around a point, and the two step commands.
-    void ZoomInit(float x, float y);
-    void ZoomSetzen(float x, float y, float faktor);
-    void ZoomInBtnClick();
-    void ZoomOutBtnClick();
+    void ZoomInit(float x, float y) override;
+    void ZoomSetzen(float x, float y, float faktor) override;
+    void ZoomInBtnClick() override;
+    void ZoomOutBtnClick() override;
     void TextFarbeNachfuehren();
     void WerkzeugAnwenden();
     // Re-applies width code, colour code and tool through their commands.
@@ -128,6 +116,15 @@ public:
     // Moves the window so that its frame touches the primary screen's top right corner.
     void ObenRechtsPlatzieren();
 
+    // The surface's side.
+    void showContextMenu(const QPoint& globalPos) override;
+    QList<QAction*> menuShortcuts() const override;
+    bool isMenuShortcut(const QKeyEvent& key) const override;
+    bool endingPass() const override;
+    void closePalette() override;
+    bool firstActivationPending() const override;
+    bool paletteActive() const override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -141,6 +138,7 @@ private:
     // Keeps the palette above the full-screen surface while it is shown.
     void UeberOberflaecheHalten(bool ueber);
     QFileDialog* m_saveBmp = nullptr;
+    Surface* m_surface = nullptr;
     // Puts the button of a selection command down (releasing the others of its group).
     void AuswahlZeigen(const Befehlseintrag& eintrag);
 };

@@ -1,13 +1,10 @@
 // Entering, stepping and leaving the zoom view, and the magnifier command.
-#include "app/Forms.h"
+#include "drawing/ScreenCapture.h"
 #include "palette/Befehle.h"
-#include "palette/Bildschirmaufnahme.h"
-#include "palette/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "palette/ToolForm.h"
-#include "surface/ScreenForm.h"
-#include "surface/ViewGeometry.h"
+#include "surface/Surface.h"
 
 #include <QAction>
 
@@ -29,41 +26,25 @@ void TToolForm::ZoomInit(float x, float y)
     // The zoom view is no drawing tool: no tool button stays down.
     ToolBar1->WerkzeugeFreigeben();
     PopupMenu1Popup();
-    ScreenForm->StartX = ScreenForm->StartY = -1;
     PopupMenu1->Item(QStringLiteral("Zoom1"))->setChecked(true);
-    if (Werkzeug != Tool::ZoomView)
-        WerkzeugVorZoom = Werkzeug;
-    Werkzeug = Tool::ZoomView;
-    ZoomStufe = 2;
-    ZoomFaktor = float(Zoomfaktoren[2]);
-    ScreenForm->LupenLayer->Visible = false;
-    gdi::TImage32* ansicht = ScreenForm->Img2;
-    ansicht->setScaleMode(gdi::smScale);
-    ansicht->setScale(ZoomFaktor);
-    ansicht->setBitmapAlign(gdi::baCustom);
-    const ZoomOffsets o = ZoomInitOffsets(x, y, ZoomFaktor);
-    ansicht->setOffsets(o.horz, o.vert);
-    ansicht->Bitmap = ScreenForm->Zeichenbitmap;
+    if (drawing.Werkzeug != Tool::ZoomView)
+        drawing.WerkzeugVorZoom = drawing.Werkzeug;
+    drawing.Werkzeug = Tool::ZoomView;
+    drawing.ZoomStufe = 2;
+    drawing.ZoomFaktor = float(Zoomfaktoren[2]);
+    m_surface->showZoomView(x, y);
     WerkzeugAnwenden();
     // The wheel zooms on around the pointer, which the clean-up would forget.
-    const int aktX = ScreenForm->AktX;
-    const int aktY = ScreenForm->AktY;
-    ZeigerAusblenden();
-    ScreenForm->AktX = aktX;
-    ScreenForm->AktY = aktY;
+    m_surface->hidePointer(true);
 }
 
 void TToolForm::ZoomSetzen(float x, float y, float faktor)
 {
-    ZoomFaktor = faktor;
-    gdi::TImage32* ansicht = ScreenForm->Img2;
-    const ZoomOffsets o = ZoomUmPunkt(x, y, ansicht->OffsetHorz(), ansicht->OffsetVert(), ansicht->Scale(), faktor);
-    ansicht->setScale(faktor);
-    ScreenForm->ZoomVerschieben(o.horz, o.vert);
-    ScreenForm->ZoomInfoAnzeigen();
-    if (faktor == 1.0f && WerkzeugVorZoom != Tool::ZoomView) {
-        Werkzeug = WerkzeugVorZoom;
-        ScreenForm->AktX = ScreenForm->AktY = -1;
+    drawing.ZoomFaktor = faktor;
+    m_surface->zoomViewTo(x, y, faktor);
+    if (faktor == 1.0f && drawing.WerkzeugVorZoom != Tool::ZoomView) {
+        drawing.Werkzeug = drawing.WerkzeugVorZoom;
+        m_surface->unsetPointerPoint();
         AuswahlAnwenden();
         ZeigerAusblenden();
         WerkzeugAnwenden();
@@ -74,34 +55,30 @@ void TToolForm::ZoomInBtnClick()
 {
     ToolBar1->WerkzeugeFreigeben();
     const QPointF mitte = bildschirmmitte();
-    if (Werkzeug != Tool::ZoomView) {
+    if (drawing.Werkzeug != Tool::ZoomView) {
         ZoomInit(float(mitte.x()), float(mitte.y()));
         return;
     }
-    ZoomStufe = std::min(ZoomStufe + 1, 8);
-    ZoomSetzen(float(mitte.x()), float(mitte.y()), float(Zoomfaktoren[std::size_t(ZoomStufe)]));
+    drawing.ZoomStufe = std::min(drawing.ZoomStufe + 1, 8);
+    ZoomSetzen(float(mitte.x()), float(mitte.y()), float(Zoomfaktoren[std::size_t(drawing.ZoomStufe)]));
 }
 
 void TToolForm::ZoomOutBtnClick()
 {
-    if (Werkzeug != Tool::ZoomView)
+    if (drawing.Werkzeug != Tool::ZoomView)
         return;
     const QPointF mitte = bildschirmmitte();
-    ZoomStufe = std::max(ZoomStufe - 1, 1);
-    ZoomSetzen(float(mitte.x()), float(mitte.y()), float(Zoomfaktoren[std::size_t(ZoomStufe)]));
+    drawing.ZoomStufe = std::max(drawing.ZoomStufe - 1, 1);
+    ZoomSetzen(float(mitte.x()), float(mitte.y()), float(Zoomfaktoren[std::size_t(drawing.ZoomStufe)]));
 }
 
 void TToolForm::LupeBtnClick()
 {
     const Befehlseintrag* eintrag = Auswahlbefehl(Befehl::Werkzeug, Tool::Magnifier);
     AuswahlZeigen(*eintrag);
-    ScreenForm->RueckmeldungAbnehmen();
-    Werkzeug = Tool::Magnifier;
-    LupenFaktor = 2;
-    gdi::TImage32* ansicht = ScreenForm->Img2;
-    ansicht->setScaleMode(gdi::smNormal);
-    ansicht->setScale(1.0f);
-    ansicht->setBitmapAlign(gdi::baTopLeft);
-    ansicht->Bitmap = ScreenForm->Zeichenbitmap;
+    m_surface->takeFeedbackOff();
+    drawing.Werkzeug = Tool::Magnifier;
+    drawing.LupenFaktor = 2;
+    m_surface->showMagnifierView();
     WerkzeugAnwenden();
 }

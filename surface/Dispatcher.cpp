@@ -1,19 +1,18 @@
 // The one pointer dispatcher of the surface and the mouse handlers that feed it.
-#include "app/Forms.h"
 #include "app/Zeiger.h"
-#include "palette/DrawingTables.h"
-#include "palette/ToolForm.h"
+#include "drawing/DrawingState.h"
 #include "settings/Einstellungswerte.h"
 #include "surface/PictureView.h"
 #include "surface/ScreenForm.h"
 #include "surface/ShapeGeometry.h"
 #include "surface/Stamps.h"
+#include "surface/ViewGeometry.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -51,12 +50,12 @@ TShiftState ohneLinksBeiAnderenTasten(TShiftState shift)
 
 } // namespace
 
-void TScreenForm::RueckmeldungUmschalten()
+void TScreenForm::toggleFeedback()
 {
     // Every part is inverted, so the order of the parts does not matter and
     // the same call takes the feedback off again.
-    const int werkzeug = ToolForm->Werkzeug;
-    const int dicke = ToolForm->Strichdicke;
+    const int werkzeug = m_drawing.Werkzeug;
+    const int dicke = m_drawing.Strichdicke;
     if (werkzeug == Tool::Pen || (istFormwerkzeug(werkzeug) && !istGefuellt(werkzeug)))
         StiftKreisZeichnen(penCircleRadius(dicke));
     if (istFormwerkzeug(werkzeug) || werkzeug == Tool::Area)
@@ -84,16 +83,54 @@ void TScreenForm::RueckmeldungUmschalten()
     }
 }
 
-void TScreenForm::RueckmeldungAbnehmen()
+void TScreenForm::takeFeedbackOff()
 {
-    RueckmeldungUmschalten();
+    toggleFeedback();
     AktX = AktY = -1;
     Img1->showChanges();
 }
 
+void TScreenForm::abandonGesture()
+{
+    GummibandZeichnen();
+    StartX = -1;
+    StartY = -1;
+    // The menu takes the pointer: a button held when it opened comes up there.
+    LinksGedrueckt = false;
+}
+
+void TScreenForm::applyTool()
+{
+    BereichAnzeigen();
+    MauszeigerAnpassen();
+    Img2->setVisible(m_drawing.Werkzeug == Tool::Magnifier || m_drawing.Werkzeug == Tool::ZoomView);
+    TextSchriftAnpassen();
+    const QPoint zeiger = Zeigerposition();
+    WerkzeugAktion(0, zeiger.x(), zeiger.y());
+}
+
+void TScreenForm::hidePointer(bool keepPointerPoint)
+{
+    const int werkzeug = m_drawing.Werkzeug;
+    if (werkzeug == Tool::Text && Edit1->isVisible()) {
+        TextUebernehmen();
+        TextCursorZeichnen();
+    }
+    FadenkreuzInfoPan->setVisible(werkzeug == Tool::Area);
+    ZoomInfoPan->setVisible(werkzeug == Tool::ZoomView);
+    BereichInfoPan->setVisible(werkzeug == Tool::Area && BereichGueltig(m_drawing.Bereich));
+    const int aktX = AktX;
+    const int aktY = AktY;
+    WerkzeugAktion(0, -1, -1);
+    if (keepPointerPoint) {
+        AktX = aktX;
+        AktY = aktY;
+    }
+}
+
 void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
 {
-    const int werkzeug = ToolForm->Werkzeug;
+    const int werkzeug = m_drawing.Werkzeug;
     if (werkzeug < Tool::Pen || werkzeug > Tool::ZoomView)
         return;
     const bool links = shift & ssLeft;
@@ -101,7 +138,7 @@ void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
 
     // The feedback comes off before anything is drawn and goes on again at
     // the new point afterwards, so committed drawing never touches it.
-    RueckmeldungUmschalten();
+    toggleFeedback();
     AktX = x;
     AktY = y;
     if (werkzeug == Tool::Pen) {
@@ -111,8 +148,8 @@ void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
         }
     } else if (werkzeug == Tool::Eraser) {
         if (links) {
-            const EraserHalfSize h = eraserHalfSize(ToolForm->Strichdicke);
-            ZeichenCanvas.BitBlt(AktX - h.hx, AktY - h.hy, 2 * h.hx + 1, 2 * h.hy + 1, ToolForm->OrigBmp,
+            const EraserHalfSize h = eraserHalfSize(m_drawing.Strichdicke);
+            ZeichenCanvas.BitBlt(AktX - h.hx, AktY - h.hy, 2 * h.hx + 1, 2 * h.hy + 1, m_drawing.OrigBmp,
                                  AktX - h.hx, AktY - h.hy);
         }
     } else if (istFormwerkzeug(werkzeug)) {
@@ -164,7 +201,7 @@ void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
     } else if (werkzeug == Tool::ZoomView) {
         ZoomSchritt(shift);
     }
-    RueckmeldungUmschalten();
+    toggleFeedback();
     if (werkzeug == Tool::Area)
         KoordinatenAnzeigen();
     Img1->showChanges();
@@ -180,40 +217,40 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
     if (!LinksGedrueckt)
         return;
 
-    const int werkzeug = ToolForm->Werkzeug;
+    const int werkzeug = m_drawing.Werkzeug;
     if (werkzeug == Tool::Magnifier)
-        ToolForm->LupenFaktor = ToolForm->LupenFaktor + 2 > 4 ? 2 : ToolForm->LupenFaktor + 2;
+        m_drawing.LupenFaktor = m_drawing.LupenFaktor + 2 > 4 ? 2 : m_drawing.LupenFaktor + 2;
     if (werkzeug == Tool::ZoomView && (shift & ssShift)) {
         QGuiApplication::clipboard()->setText(ZoomPanColLab->text());
         if (FTasteGedrueckt) {
             // The pick draws opaque; the colour buttons keep their state.
             FarbMode = 0;
-            ToolForm->Farbe = Zeigerfarbe;
-            ToolForm->StiftModus = gdi::R2_COPYPEN;
+            m_drawing.Farbe = Zeigerfarbe;
+            m_drawing.StiftModus = gdi::R2_COPYPEN;
         }
     } else if (werkzeug == Tool::ZoomView && MauszeigerMode != 2) {
         Img2->setCursor(Zeiger(ZeigerHand));
         QApplication::setOverrideCursor(Zeiger(ZeigerHand));
     }
-    ToolForm->VorigesWerkzeug = ToolForm->Werkzeug;
-    ToolForm->VorigeStrichdicke = ToolForm->Strichdicke;
+    m_drawing.VorigesWerkzeug = m_drawing.Werkzeug;
+    m_drawing.VorigeStrichdicke = m_drawing.Strichdicke;
     VorigesStartX = StartX;
     VorigesStartY = StartY;
     VorigesAktX = AktX;
     VorigesAktY = AktY;
-    ToolForm->VorigerBereich = ToolForm->Bereich;
-    ToolForm->UndoBmp = Zeichenbitmap;
-    ToolForm->UndoBmp.detach();
+    m_drawing.VorigerBereich = m_drawing.Bereich;
+    m_drawing.UndoBmp = Zeichenbitmap;
+    m_drawing.UndoBmp.detach();
     ZeichenCanvas.MoveTo(x, y);
     WerkzeugAktion(shift, x, y);
-    if (ToolForm->Werkzeug == Tool::Text) {
+    if (m_drawing.Werkzeug == Tool::Text) {
         // The snapshot of a text press has no text cursor bar in it.
         VorigesStartX = StartX;
         VorigesStartY = StartY;
         VorigesAktX = AktX;
         VorigesAktY = AktY;
-        ToolForm->UndoBmp = Zeichenbitmap;
-        ToolForm->UndoBmp.detach();
+        m_drawing.UndoBmp = Zeichenbitmap;
+        m_drawing.UndoBmp.detach();
     }
 }
 
@@ -228,7 +265,7 @@ void TScreenForm::Img1MouseUp(TMouseButton, TShiftState shift, int x, int y)
 {
     shift = ohneLinksBeiAnderenTasten(shift);
     LinksGedrueckt = shift & ssLeft;
-    const int werkzeug = ToolForm->Werkzeug;
+    const int werkzeug = m_drawing.Werkzeug;
     if ((istFormwerkzeug(werkzeug) || werkzeug == Tool::Area) && StartX >= 0 && StartY >= 0)
         WerkzeugAktion(shift, x, y);
     if (werkzeug == Tool::ZoomView && !(shift & ssLeft) && MauszeigerMode != 2)

@@ -1,30 +1,28 @@
 // Pen set-up for committed drawing, and the inverted pointer feedback of each
 // tool. Drawing the same feedback twice at the same point restores the picture.
 #include "app/Allgemein.h"
-#include "app/Forms.h"
-#include "palette/DrawingTables.h"
-#include "palette/ToolForm.h"
+#include "drawing/DrawingState.h"
 #include "surface/ScreenForm.h"
 
 #include <QLineEdit>
 
 void TScreenForm::StiftEinstellen()
 {
-    ZeichenCanvas.setPen(ToolForm->Farbe, ToolForm->Strichdicke);
-    ZeichenCanvas.setRasterOp(ToolForm->StiftModus);
+    ZeichenCanvas.setPen(m_drawing.Farbe, m_drawing.Strichdicke);
+    ZeichenCanvas.setRasterOp(m_drawing.StiftModus);
     ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
 }
 
 void TScreenForm::FuellungEinstellen()
 {
-    ZeichenCanvas.setPen(ToolForm->Farbe, 1);
-    ZeichenCanvas.setRasterOp(ToolForm->StiftModus);
-    ZeichenCanvas.setBrush(gdi::BrushStyle::Solid, ToolForm->Farbe);
+    ZeichenCanvas.setPen(m_drawing.Farbe, 1);
+    ZeichenCanvas.setRasterOp(m_drawing.StiftModus);
+    ZeichenCanvas.setBrush(gdi::BrushStyle::Solid, m_drawing.Farbe);
 }
 
 bool TScreenForm::feedbackStiftEinstellen()
 {
-    if (AktX < 0 || AktY < 0 || !RueckmeldungZeichnen)
+    if (AktX < 0 || AktY < 0 || !drawFeedback)
         return false;
     ZeichenCanvas.setPen(0, 1);
     ZeichenCanvas.setRasterOp(gdi::R2_NOT);
@@ -71,7 +69,7 @@ void TScreenForm::HaekchenUmrissZeichnen()
 {
     if (!feedbackStiftEinstellen())
         return;
-    const int b = checkMarkUnit(ToolForm->Strichdicke);
+    const int b = checkMarkUnit(m_drawing.Strichdicke);
     const gdi::Point punkte[] = {
         {AktX - 5 * b, AktY}, {AktX - 3 * b, AktY + 3 * b}, {AktX + 2 * b, AktY - 4 * b}};
     ZeichenCanvas.Polyline(punkte);
@@ -81,7 +79,7 @@ void TScreenForm::KreuzUmrissZeichnen()
 {
     if (!feedbackStiftEinstellen())
         return;
-    const int c = crossHalfSize(ToolForm->Strichdicke);
+    const int c = crossHalfSize(m_drawing.Strichdicke);
     ZeichenCanvas.MoveTo(AktX - c, AktY - c);
     ZeichenCanvas.LineTo(AktX + c + 1, AktY + c + 1);
     ZeichenCanvas.MoveTo(AktX - c, AktY + c);

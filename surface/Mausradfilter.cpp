@@ -1,13 +1,18 @@
 #include "surface/Mausradfilter.h"
 
-#include "app/Forms.h"
 #include "surface/ScreenForm.h"
 
 #include <QWheelEvent>
 
+Mausradfilter::Mausradfilter(TScreenForm& surface)
+    : QObject(&surface)
+    , m_surface(surface)
+{
+}
+
 bool Mausradfilter::eventFilter(QObject*, QEvent* event)
 {
-    if (event->type() != QEvent::Wheel || !ScreenForm)
+    if (event->type() != QEvent::Wheel)
         return false;
     auto* rad = static_cast<QWheelEvent*>(event);
     // A turn no widget takes passes here again, as a copy, on its way to the parents.
@@ -18,6 +23,6 @@ bool Mausradfilter::eventFilter(QObject*, QEvent* event)
     m_weg = rad->angleDelta();
     const int d = rad->angleDelta().y();
     if (d != 0)
-        ScreenForm->MausradNachricht(d > 0 ? 1 : -1);
+        m_surface.MausradNachricht(d > 0 ? 1 : -1);
     return false;
 }

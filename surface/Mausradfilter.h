@@ -4,17 +4,20 @@
 #include <QPoint>
 #include <QPointF>
 
+class TScreenForm;
+
 // Offers every wheel turn the application takes to the surface's wheel zoom,
 // and never marks it handled.
 class Mausradfilter : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit Mausradfilter(TScreenForm& surface);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TScreenForm& m_surface;
     // The last turn taken; Qt hands each parent a copy of a turn it passes on.
     quint64 m_zeitpunkt = 0;
     QPointF m_ort;

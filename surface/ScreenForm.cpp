@@ -1,14 +1,13 @@
 #include "surface/ScreenForm.h"
 
-#include "app/Forms.h"
+#include "app/KeyPreview.h"
 #include "app/Zeiger.h"
-#include "palette/Bildschirmaufnahme.h"
-#include "palette/Kontextmenue.h"
-#include "palette/DrawingTables.h"
-#include "palette/ToolForm.h"
+#include "drawing/DrawingState.h"
+#include "drawing/ScreenCapture.h"
 #include "settings/Einstellungswerte.h"
 #include "surface/Mausradfilter.h"
 #include "surface/Overlays.h"
+#include "surface/PaletteLink.h"
 #include "surface/PictureView.h"
 
 #include <QApplication>
@@ -16,11 +15,14 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 
-
-TScreenForm::TScreenForm(QWidget* parent)
+TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_drawing(drawing)
+    , m_palette(palette)
 {
     setObjectName(QStringLiteral("ScreenForm"));
     setWindowTitle(QStringLiteral("Scrawlpad Zeichenfläche"));
@@ -95,16 +97,19 @@ TScreenForm::TScreenForm(QWidget* parent)
     LupenLayer = Img2->LayerHinzufuegen();
     LupenLayer->Visible = false;
     FadenkreuzInfoPan->move(FadenkreuzInfoPan->x(), -1);
-    qApp->installEventFilter(new Mausradfilter(this));
+    new KeyPreview(this, [this](const QKeyEvent& key, bool pressed) {
+        return pressed ? FormKeyDown(key) : FormKeyUp(key);
+    });
+    qApp->installEventFilter(new Mausradfilter(*this));
     FTasteGedrueckt = false;
 
     // The palette's menu and its shortcuts serve the surface too.
-    addActions(ToolForm->PopupMenu1->ItemsMitShortcut());
+    addActions(m_palette.menuShortcuts());
 }
 
 void TScreenForm::contextMenuEvent(QContextMenuEvent* event)
 {
-    ToolForm->PopupMenu1->popup(event->globalPos());
+    m_palette.showContextMenu(event->globalPos());
 }
 
 TScreenForm::~TScreenForm() = default;
@@ -116,17 +121,70 @@ void TScreenForm::resizeEvent(QResizeEvent* event)
     Img2->setGeometry(rect());
 }
 
-void TScreenForm::ZeichenbitmapSetzen(const gdi::Bitmap& picture)
+bool TScreenForm::shown() const
+{
+    return isVisible();
+}
+
+void TScreenForm::closeSurface()
+{
+    close();
+}
+
+QWindow* TScreenForm::surfaceWindow() const
+{
+    return windowHandle();
+}
+
+void TScreenForm::showCapture(const gdi::Bitmap& capture)
+{
+    resetPoints();
+    setPicture(capture);
+    Img2->Bitmap = capture;
+    // Full screen on the primary screen, whatever screen the window was last on.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    showFullScreen();
+}
+
+void TScreenForm::setPicture(const gdi::Bitmap& picture)
 {
     Zeichenbitmap = picture;
     Zeichenbitmap.detach();
     Img1->showAll();
 }
 
-void TScreenForm::PunkteZuruecksetzen()
+void TScreenForm::readPicture(const std::function<void(const gdi::Bitmap&)>& use)
+{
+    // The pointer feedback is inverted into the picture: it comes off for the
+    // reader and goes on again unchanged.
+    toggleFeedback();
+    use(Zeichenbitmap);
+    toggleFeedback();
+}
+
+void TScreenForm::resetPoints()
+{
+    unsetPoints();
+    VorigesAktX = VorigesAktY = VorigesStartX = VorigesStartY = -1;
+}
+
+void TScreenForm::unsetPoints()
 {
     AktX = AktY = StartX = StartY = -1;
-    VorigesAktX = VorigesAktY = VorigesStartX = VorigesStartY = -1;
+}
+
+void TScreenForm::unsetPointerPoint()
+{
+    AktX = AktY = -1;
+}
+
+void TScreenForm::restorePressPoints()
+{
+    AktX = VorigesAktX;
+    AktY = VorigesAktY;
+    StartX = VorigesStartX;
+    StartY = VorigesStartY;
 }
 
 void TScreenForm::showEvent(QShowEvent* event)
@@ -147,12 +205,12 @@ void TScreenForm::FormShow()
 void TScreenForm::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (ToolForm->StartFertigStatus == 2)
+    if (m_palette.endingPass())
         return;
     // Closed by other means than "Fertig": the program ends with it.
     Img2->LayerEntfernen(LupenLayer);
     LupenLayer = nullptr;
-    ToolForm->close();
+    m_palette.closePalette();
 }
 
 void TScreenForm::MauszeigerAnpassen()
@@ -162,7 +220,7 @@ void TScreenForm::MauszeigerAnpassen()
     if (MauszeigerMode == 2) {
         Img1->setCursor(keiner);
         Img2->setCursor(keiner);
-    } else if (ToolForm->Werkzeug == Tool::ZoomView) {
+    } else if (m_drawing.Werkzeug == Tool::ZoomView) {
         Img1->setCursor(pfeil);
         Img2->setCursor(LinksGedrueckt ? Zeiger(ZeigerHand) : pfeil);
     } else {

@@ -3,20 +3,23 @@
 #include "gdi/Canvas.h"
 #include "gdi/Image32.h"
 #include "surface/ShiftState.h"
+#include "surface/Surface.h"
 
 #include <QWidget>
 
+struct DrawingState;
+class PaletteLink;
 class PictureView;
 class QLabel;
 class QKeyEvent;
 class QLineEdit;
 
 // The drawing surface: a borderless window over the primary screen that shows
-// the frozen picture, on which every tool draws.
-class TScreenForm : public QWidget {
+// the frozen picture, on which every tool draws by the palette's drawing state.
+class TScreenForm : public QWidget, public Surface {
     Q_OBJECT
 public:
-    explicit TScreenForm(QWidget* parent = nullptr);
+    TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* parent = nullptr);
     ~TScreenForm() override;
 
     // Controls.
@@ -58,23 +61,40 @@ public:
     // The inverted pointer feedback and rubber band are drawn only while this
     // is set; without them the picture shows the committed drawing alone,
     // which is what a drawing with feedback must come back to.
-    bool RueckmeldungZeichnen = true;
+    bool drawFeedback = true;
 
-    // Replaces the picture (at Start, undo and clear) and repaints it.
-    void ZeichenbitmapSetzen(const gdi::Bitmap& picture);
+    // The palette's side.
+    bool shown() const override;
+    void closeSurface() override;
+    QWindow* surfaceWindow() const override;
+    void showCapture(const gdi::Bitmap& capture) override;
+    void setPicture(const gdi::Bitmap& picture) override;
+    void readPicture(const std::function<void(const gdi::Bitmap&)>& use) override;
+    void unsetPoints() override;
+    void unsetPointerPoint() override;
+    void restorePressPoints() override;
+    void abandonGesture() override;
+    void takeFeedbackOff() override;
+    void applyTool() override;
+    void hidePointer(bool keepPointerPoint) override;
+    void recolourText() override;
+    void showZoomView(float x, float y) override;
+    void zoomViewTo(float x, float y, float faktor) override;
+    void showMagnifierView() override;
+    void repeatStep(TShiftState keys) override;
+    void setFKeyHeld(bool held) override;
+
     // Sets all four points and their undo copies to -1.
-    void PunkteZuruecksetzen();
+    void resetPoints();
 
-    void MauszeigerAnpassen();
+    void MauszeigerAnpassen() override;
 
     // One step of the current tool at (x, y): take the feedback off, move the
     // pointer point, draw or commit, and draw the feedback again.
     void WerkzeugAktion(TShiftState shift, int x, int y);
     // Draws the current tool's feedback at the stored points, or takes it off
     // when it is there.
-    void RueckmeldungUmschalten();
-    // Takes the feedback off and unsets the pointer point; the anchor stays.
-    void RueckmeldungAbnehmen();
+    void toggleFeedback();
     void Img1MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void Img1MouseMove(TShiftState shift, int x, int y);
     void Img1MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -89,13 +109,13 @@ public:
 
     // Area selection, zoom view and magnifier.
     void BereichUebernehmen();
-    void BereichAnzeigen();
+    void BereichAnzeigen() override;
     void KoordinatenAnzeigen();
     void ZoomVerschieben(float offH, float offV);
     void ZoomInfoAnzeigen();
     void LupeZeichnen();
     // A wheel turn over the palette or the surface.
-    void MausradNachricht(int richtung);
+    void MausradNachricht(int direction);
 
     // Text and stamps.
     void TextfeldPlatzieren();
@@ -134,6 +154,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    DrawingState& m_drawing;
+    PaletteLink& m_palette;
+
     void FormShow();
     // The zoom view's share of a tool step: pan, pick or point.
     void ZoomSchritt(TShiftState shift);

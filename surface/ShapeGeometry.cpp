@@ -1,7 +1,7 @@
 #include "surface/ShapeGeometry.h"
 
 #include "app/Allgemein.h"
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,5 @@
 // Rubber band and committed drawing of the shape tools.
-#include "app/Forms.h"
-#include "palette/DrawingTables.h"
-#include "palette/ToolForm.h"
+#include "drawing/DrawingState.h"
 #include "surface/ScreenForm.h"
 #include "surface/ShapeGeometry.h"
 
@@ -18,7 +16,7 @@ void linie(gdi::Canvas& canvas, gdi::Point von, gdi::Point bis)
 void TScreenForm::FormGeometrieZeichnen()
 {
     const gdi::Rect r = RechteckNormieren(AktX, AktY, StartX, StartY);
-    switch (ToolForm->Werkzeug) {
+    switch (m_drawing.Werkzeug) {
     case Tool::Line:
         linie(ZeichenCanvas, {StartX, StartY}, {AktX, AktY});
         break;
@@ -50,7 +48,7 @@ void TScreenForm::FormGeometrieZeichnen()
 
 void TScreenForm::GummibandZeichnen()
 {
-    if (StartX < 0 || StartY < 0 || AktX < 0 || AktY < 0 || !RueckmeldungZeichnen)
+    if (StartX < 0 || StartY < 0 || AktX < 0 || AktY < 0 || !drawFeedback)
         return;
     // Filled shapes show their outline while they are dragged.
     ZeichenCanvas.setPen(0, 1);
@@ -62,7 +60,7 @@ void TScreenForm::GummibandZeichnen()
 void TScreenForm::FormZeichnen()
 {
     StiftEinstellen();
-    const int werkzeug = ToolForm->Werkzeug;
+    const int werkzeug = m_drawing.Werkzeug;
     if (werkzeug == Tool::FilledRectangle || werkzeug == Tool::FilledEllipse)
         FuellungEinstellen();
     FormGeometrieZeichnen();
@@ -73,7 +71,7 @@ void TScreenForm::PfeilZeichnen(int x1, int y1, int x2, int y2, bool schaft)
     const gdi::Point spitze{x2, y2};
     if (schaft)
         linie(ZeichenCanvas, {x1, y1}, spitze);
-    const ArrowHead kopf = arrowHead({x1, y1}, spitze, ToolForm->Strichdicke);
+    const ArrowHead kopf = arrowHead({x1, y1}, spitze, m_drawing.Strichdicke);
     linie(ZeichenCanvas, spitze, kopf.firstLeg);
     linie(ZeichenCanvas, spitze, kopf.secondLeg);
 }

@@ -1,5 +1,7 @@
 #include "surface/ShiftState.h"
 
+#include <QKeyEvent>
+
 TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
     TShiftState state = 0;
@@ -28,4 +30,28 @@ TMouseButton mausTaste(Qt::MouseButton button)
     default:
         return TMouseButton::mbLeft;
     }
+}
+
+TShiftState keyShiftState(const QKeyEvent& key)
+{
+    Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (key.key() == Qt::Key_Shift)
+        modifiers.setFlag(Qt::ShiftModifier, key.type() == QEvent::KeyPress);
+    return shiftStateOf(modifiers, Qt::NoButton);
+}
+
+int zoomKeyDirection(const QKeyEvent& key)
+{
+    // The main keyboard's plus key gives "=" on a US layout and "+" on a
+    // German one; the menu's zoom items leave their keys to the key handlers.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::ControlModifier)
+        return 0;
+    const bool keypad = key.modifiers() & Qt::KeypadModifier;
+    const int code = key.key();
+    if (code == Qt::Key_Plus || (code == Qt::Key_Equal && !keypad))
+        return +1;
+    if (code == Qt::Key_Minus || (code == Qt::Key_Slash && keypad))
+        return -1;
+    return 0;
 }

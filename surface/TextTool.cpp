@@ -1,9 +1,7 @@
 // The text field and the stamps.
 #include "app/Allgemein.h"
-#include "app/Forms.h"
-#include "palette/DrawingTables.h"
-#include "palette/Kontextmenue.h"
-#include "palette/ToolForm.h"
+#include "drawing/DrawingState.h"
+#include "surface/PaletteLink.h"
 #include "surface/PictureView.h"
 #include "surface/ScreenForm.h"
 
@@ -42,7 +40,7 @@ QFont TScreenForm::bildschrift(const QFont& font) const
 void TScreenForm::TextSchriftAnpassen()
 {
     QFont font = Edit1->font();
-    font.setPointSize(textFontSize(ToolForm->Strichdicke));
+    font.setPointSize(textFontSize(m_drawing.Strichdicke));
     Edit1->setFont(font);
     ZeichenCanvas.setFont(bildschrift(font));
     Edit1->setFixedHeight(QFontMetrics(font).height());
@@ -51,7 +49,7 @@ void TScreenForm::TextSchriftAnpassen()
 void TScreenForm::TextfeldPlatzieren()
 {
     QPalette farben = Edit1->palette();
-    farben.setColor(QPalette::Text, alsQColor(ToolForm->Farbe));
+    farben.setColor(QPalette::Text, alsQColor(m_drawing.Farbe));
     Edit1->setPalette(farben);
     const QFontMetrics metrics(Edit1->font());
     Edit1->setFixedHeight(metrics.height());
@@ -61,6 +59,15 @@ void TScreenForm::TextfeldPlatzieren()
     Edit1Change();
     Edit1->show();
     Edit1->setFocus();
+}
+
+void TScreenForm::recolourText()
+{
+    QPalette farben = Edit1->palette();
+    farben.setColor(QPalette::Text, alsQColor(m_drawing.Farbe));
+    Edit1->setPalette(farben);
+    if (Edit1->isVisible())
+        Edit1->setFocus();
 }
 
 void TScreenForm::Edit1Change()
@@ -78,7 +85,7 @@ void TScreenForm::TextUebernehmen()
     const int top = geraetePixel(Edit1->y());
     const QString text = Edit1->text();
     TextfeldSchliessen();
-    if (Edit1->font().pointSize() >= 20 && ToolForm->Farbe != 0) {
+    if (Edit1->font().pointSize() >= 20 && m_drawing.Farbe != 0) {
         ZeichenCanvas.setFontColor(0x000000);
         ZeichenCanvas.TextOut(left + 1, top + 1, text);
     }
@@ -104,7 +111,7 @@ bool TScreenForm::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     // The menu's shortcuts win over the field's own editing keys.
     if (event->type() == QEvent::ShortcutOverride
-        && ToolForm->PopupMenu1->IstShortcut(*static_cast<QKeyEvent*>(event)))
+        && m_palette.isMenuShortcut(*static_cast<QKeyEvent*>(event)))
         return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -115,7 +122,7 @@ bool TScreenForm::eventFilter(QObject* watched, QEvent* event)
                 TextUebernehmen();
             // The bar is the text tool's feedback; a tool chosen from the
             // keyboard while typing keeps its own.
-            if (ToolForm->Werkzeug == Tool::Text)
+            if (m_drawing.Werkzeug == Tool::Text)
                 TextCursorZeichnen();
             Img1->showChanges();
             return true;
@@ -128,7 +135,7 @@ void TScreenForm::SymbolZeichnen(int x, int y, QChar zeichen, const QString& sch
 {
     QFont font(schriftart);
     font.setBold(true);
-    font.setPointSize(stampFontSize(ToolForm->Strichdicke));
+    font.setPointSize(stampFontSize(m_drawing.Strichdicke));
     ZeichenCanvas.setFont(bildschrift(font));
     ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
     ZeichenCanvas.setTextAlign(gdi::TextAlign::CenterTop);

@@ -63,11 +63,6 @@ bool PunktImRechteck(int x, int y, int left, int top, int right, int bottom)
     return left <= x && x <= right && top <= y && y <= bottom;
 }
 
-bool BereichGueltig(const gdi::Rect& bereich)
-{
-    return bereich.Left >= 0 && bereich.Top >= 0 && bereich.Right >= 2 && bereich.Bottom >= 0;
-}
-
 gdi::Rect BereichAusPunkten(int startX, int startY, int aktX, int aktY)
 {
     const bool anchorSet = startX >= 0 && startY >= 0;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "drawing/DrawingState.h"
 #include "gdi/Bitmap.h"
 
 #include <QString>
-
-#include <array>
 
 // The number rules of the area selection, the zoom view and the magnifier:
 // plain numbers in, numbers and captions out, so that they can be checked
@@ -22,10 +21,6 @@ void RechteckEinpassen(
 // True when left <= x <= right and top <= y <= bottom: all four edges count,
 // unlike the half-open rectangles of the raster layer.
 bool PunktImRechteck(int x, int y, int left, int top, int right, int bottom);
-
-// Whether an area is selected: Left >= 0, Top >= 0, Right >= 2, Bottom >= 0.
-// An area that covers only the column x = 0 counts as none.
-bool BereichGueltig(const gdi::Rect& bereich);
 
 // The area between the anchor (startX, startY) and the pointer (aktX, aktY),
 // both pixels inside it. None, (-1, -1, -1, -1), unless the anchor is set
@@ -52,9 +47,6 @@ QString KoordinatenText(int aktX, int aktY, int startX, int startY);
 // (-1, -1) lies on a panel at (-1, -1); callers decide whether to dodge it.
 int PanelAusweichen(
     int aktX, int aktY, int panelLeft, int panelTop, int panelWidth, int panelHeight, int viewWidth);
-
-// The zoom steps, indexed 1 to 8 by `ZoomStufe`; entry 0 only pads the index.
-inline constexpr std::array<int, 9> Zoomfaktoren { 0, 1, 2, 3, 4, 5, 6, 8, 10 };
 
 // Where the zoomed bitmap's top-left corner lies in the view, in view pixels.
 struct ZoomOffsets {

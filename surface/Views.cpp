@@ -1,9 +1,8 @@
 // The surface's side of the area selection, the zoom view and the magnifier.
-#include "app/Forms.h"
 #include "app/Zeiger.h"
-#include "palette/DrawingTables.h"
-#include "palette/ToolForm.h"
+#include "drawing/DrawingState.h"
 #include "settings/Einstellungswerte.h"
+#include "surface/PaletteLink.h"
 #include "surface/PictureView.h"
 #include "surface/ScreenForm.h"
 #include "surface/ViewGeometry.h"
@@ -20,14 +19,14 @@ int TScreenForm::logisch(int geraet) const
 
 void TScreenForm::BereichUebernehmen()
 {
-    ToolForm->Bereich = BereichAusPunkten(StartX, StartY, AktX, AktY);
+    m_drawing.Bereich = BereichAusPunkten(StartX, StartY, AktX, AktY);
     BereichAnzeigen();
 }
 
 void TScreenForm::BereichAnzeigen()
 {
-    const gdi::Rect b = ToolForm->Bereich;
-    const bool zeigen = BereichGueltig(b) && ToolForm->Werkzeug != Tool::ZoomView;
+    const gdi::Rect b = m_drawing.Bereich;
+    const bool zeigen = BereichGueltig(b) && m_drawing.Werkzeug != Tool::ZoomView;
     if (zeigen) {
         const qreal ratio = devicePixelRatioF();
         auto platzieren = [ratio](QWidget* w, int left, int top, int width, int height) {
@@ -64,18 +63,18 @@ void TScreenForm::KoordinatenAnzeigen()
 
 void TScreenForm::ZoomVerschieben(float offH, float offV)
 {
-    const ZoomOffsets o = ZoomOffsetsEinpassen(offH, offV, ToolForm->ZoomFaktor, Img2->deviceWidth(),
+    const ZoomOffsets o = ZoomOffsetsEinpassen(offH, offV, m_drawing.ZoomFaktor, Img2->deviceWidth(),
                                                Img2->deviceHeight(), Img2->Bitmap.width(), Img2->Bitmap.height());
     Img2->setOffsets(o.horz, o.vert);
 }
 
 void TScreenForm::ZoomInfoAnzeigen()
 {
-    ZoomPanZoomLab->setText(ZoomProzentText(ToolForm->ZoomFaktor));
+    ZoomPanZoomLab->setText(ZoomProzentText(m_drawing.ZoomFaktor));
     const bool punkt = AktX >= 0 && AktY >= 0;
     gdi::Point bild{-1, -1};
     if (punkt) {
-        bild = BildpunktUnter(AktX, AktY, Img2->OffsetHorz(), Img2->OffsetVert(), ToolForm->ZoomFaktor);
+        bild = BildpunktUnter(AktX, AktY, Img2->OffsetHorz(), Img2->OffsetVert(), m_drawing.ZoomFaktor);
         ZoomPanXLab->setText(QString::number(bild.x));
         ZoomPanYLab->setText(QString::number(bild.y));
         ausweichen(ZoomInfoPan, logisch(AktX), logisch(AktY), Img2->width());
@@ -95,6 +94,33 @@ void TScreenForm::ZoomInfoAnzeigen()
         farben.setColor(QPalette::Window, Qt::white);
     }
     ZoomPanColLab2->setPalette(farben);
+}
+
+void TScreenForm::showZoomView(float x, float y)
+{
+    LupenLayer->Visible = false;
+    Img2->setScaleMode(gdi::smScale);
+    Img2->setScale(m_drawing.ZoomFaktor);
+    Img2->setBitmapAlign(gdi::baCustom);
+    const ZoomOffsets o = ZoomInitOffsets(x, y, m_drawing.ZoomFaktor);
+    Img2->setOffsets(o.horz, o.vert);
+    Img2->Bitmap = Zeichenbitmap;
+}
+
+void TScreenForm::zoomViewTo(float x, float y, float faktor)
+{
+    const ZoomOffsets o = ZoomUmPunkt(x, y, Img2->OffsetHorz(), Img2->OffsetVert(), Img2->Scale(), faktor);
+    Img2->setScale(faktor);
+    ZoomVerschieben(o.horz, o.vert);
+    ZoomInfoAnzeigen();
+}
+
+void TScreenForm::showMagnifierView()
+{
+    Img2->setScaleMode(gdi::smNormal);
+    Img2->setScale(1.0f);
+    Img2->setBitmapAlign(gdi::baTopLeft);
+    Img2->Bitmap = Zeichenbitmap;
 }
 
 void TScreenForm::ZoomSchritt(TShiftState shift)
@@ -121,12 +147,12 @@ void TScreenForm::ZoomSchritt(TShiftState shift)
 
 void TScreenForm::LupeZeichnen()
 {
-    if (AktX < 0 || AktY < 0 || ToolForm->ErsteAktivierung)
+    if (AktX < 0 || AktY < 0 || m_palette.firstActivationPending())
         return;
-    const int f = ToolForm->LupenFaktor;
-    const LupenRechtecke g = LupenGeometrie(AktX, AktY, ToolForm->Strichdicke, f, Img2->deviceWidth(),
+    const int f = m_drawing.LupenFaktor;
+    const LupenRechtecke g = LupenGeometrie(AktX, AktY, m_drawing.Strichdicke, f, Img2->deviceWidth(),
                                             Img2->deviceHeight());
-    const Lupengroesse groesse = LupenGroesse(ToolForm->Strichdicke);
+    const Lupengroesse groesse = LupenGroesse(m_drawing.Strichdicke);
     const QRectF vorher(LupenLayer->Location, QSizeF(LupenLayer->Bitmap.width(), LupenLayer->Bitmap.height()));
     LupenLayer->Location = QPointF(g.left, g.top);
     gdi::Bitmap& lupe = LupenLayer->Bitmap;
@@ -159,15 +185,15 @@ void TScreenForm::LupeZeichnen()
     Img2->changed(vorher.united(QRectF(LupenLayer->Location, QSizeF(groesse.w, groesse.h))));
 }
 
-void TScreenForm::MausradNachricht(int richtung)
+void TScreenForm::MausradNachricht(int direction)
 {
     QWidget* aktiv = QApplication::activeWindow();
-    if (!MausradZoom || (aktiv != this && aktiv != ToolForm))
+    if (!MausradZoom || (aktiv != this && !m_palette.paletteActive()))
         return;
-    if (ToolForm->Werkzeug == Tool::ZoomView) {
-        ToolForm->ZoomStufe = richtung > 0 ? std::min(ToolForm->ZoomStufe + 1, 8) : std::max(ToolForm->ZoomStufe - 1, 1);
-        ToolForm->ZoomSetzen(float(AktX), float(AktY), float(Zoomfaktoren[std::size_t(ToolForm->ZoomStufe)]));
-    } else if (richtung > 0) {
-        ToolForm->ZoomInit(float(AktX), float(AktY));
+    if (m_drawing.Werkzeug == Tool::ZoomView) {
+        m_drawing.ZoomStufe = direction > 0 ? std::min(m_drawing.ZoomStufe + 1, 8) : std::max(m_drawing.ZoomStufe - 1, 1);
+        m_palette.ZoomSetzen(float(AktX), float(AktY), float(Zoomfaktoren[std::size_t(m_drawing.ZoomStufe)]));
+    } else if (direction > 0) {
+        m_palette.ZoomInit(float(AktX), float(AktY));
     }
 }

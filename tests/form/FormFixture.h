@@ -2,7 +2,7 @@
 
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
-#include "palette/Bildschirmaufnahme.h"
+#include "drawing/ScreenCapture.h"
 #include "palette/ToolForm.h"
 #include "settings/Einstellungswerte.h"
 #include "surface/ScreenForm.h"

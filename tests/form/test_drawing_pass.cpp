@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 #include "palette/ToolBar.h"
 #include "surface/PictureView.h"
 
@@ -31,9 +31,9 @@ protected:
 TEST(PaletteCreation, WidthColourAndPenModeHoldZeroUntilTheFirstActivation)
 {
     FormenErzeugen();
-    EXPECT_EQ(ToolForm->Strichdicke, 0);
-    EXPECT_EQ(ToolForm->Farbe, 0u);
-    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_BLACK);
+    EXPECT_EQ(ToolForm->drawing.Strichdicke, 0);
+    EXPECT_EQ(ToolForm->drawing.Farbe, 0u);
+    EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_BLACK);
     EXPECT_TRUE(ToolForm->ErsteAktivierung);
     FormenFreigeben();
 }
@@ -46,19 +46,19 @@ TEST_F(DrawingPass, PaletteStartsCollapsedWithTheStartValues)
     EXPECT_EQ(ToolForm->StartFertigBtn->toolTip(),
               "Bildschirm einfrieren und\nZeichenfunktionen aktivieren");
     EXPECT_EQ(ToolForm->windowTitle(), "Scrawlpad");
-    EXPECT_EQ(ToolForm->Werkzeug, 1);
-    EXPECT_EQ(ToolForm->WerkzeugVorZoom, 1);
-    EXPECT_EQ(ToolForm->LupenFaktor, 2);
-    EXPECT_EQ(ToolForm->ZoomStufe, 2);
-    EXPECT_FLOAT_EQ(ToolForm->ZoomFaktor, 2.0f);
-    EXPECT_EQ(ToolForm->Bereich, (gdi::Rect{-1, -1, -1, -1}));
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, 1);
+    EXPECT_EQ(ToolForm->drawing.WerkzeugVorZoom, 1);
+    EXPECT_EQ(ToolForm->drawing.LupenFaktor, 2);
+    EXPECT_EQ(ToolForm->drawing.ZoomStufe, 2);
+    EXPECT_FLOAT_EQ(ToolForm->drawing.ZoomFaktor, 2.0f);
+    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect{-1, -1, -1, -1}));
     // The first activation applied the stored width and colour codes.
-    EXPECT_EQ(ToolForm->Strichdicke, 13);
-    EXPECT_EQ(ToolForm->Farbe, 0x0000FFu);
-    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_MASKPEN);
-    EXPECT_TRUE(ToolForm->OrigBmp.isEmpty());
-    EXPECT_TRUE(ToolForm->UndoBmp.isEmpty());
-    EXPECT_TRUE(ToolForm->AusgabeBmp.isEmpty());
+    EXPECT_EQ(ToolForm->drawing.Strichdicke, 13);
+    EXPECT_EQ(ToolForm->drawing.Farbe, 0x0000FFu);
+    EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_MASKPEN);
+    EXPECT_TRUE(ToolForm->drawing.OrigBmp.isEmpty());
+    EXPECT_TRUE(ToolForm->drawing.UndoBmp.isEmpty());
+    EXPECT_TRUE(ToolForm->drawing.AusgabeBmp.isEmpty());
     EXPECT_FALSE(ScreenForm->isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(ToolForm->frameGeometry().right() + 1, screen.right() + 1);
@@ -69,22 +69,22 @@ TEST_F(DrawingPass, StartFreezesThePictureIntoAllFourBitmaps)
 {
     ScreenForm->AktX = 5;
     ScreenForm->StartY = 7;
-    ToolForm->Bereich = {10, 10, 31, 31};
-    ToolForm->Werkzeug = 3;
+    ToolForm->drawing.Bereich = {10, 10, 31, 31};
+    ToolForm->drawing.Werkzeug = 3;
 
     ToolForm->StartFertigBtnClick();
 
     const gdi::Bitmap expected = bitmapOf(screenPicture);
-    EXPECT_EQ(ToolForm->OrigBmp, expected);
-    EXPECT_EQ(ToolForm->UndoBmp, expected);
+    EXPECT_EQ(ToolForm->drawing.OrigBmp, expected);
+    EXPECT_EQ(ToolForm->drawing.UndoBmp, expected);
     EXPECT_EQ(ScreenForm->Zeichenbitmap, expected);
     EXPECT_EQ(ScreenForm->Img2->Bitmap, expected);
     for (int point : {ScreenForm->AktX, ScreenForm->AktY, ScreenForm->StartX, ScreenForm->StartY,
                       ScreenForm->VorigesAktX, ScreenForm->VorigesAktY, ScreenForm->VorigesStartX,
                       ScreenForm->VorigesStartY})
         EXPECT_EQ(point, -1);
-    EXPECT_EQ(ToolForm->VorigerBereich, ToolForm->Bereich);
-    EXPECT_EQ(ToolForm->VorigesWerkzeug, 3);
+    EXPECT_EQ(ToolForm->drawing.VorigerBereich, ToolForm->drawing.Bereich);
+    EXPECT_EQ(ToolForm->drawing.VorigesWerkzeug, 3);
     EXPECT_TRUE(ScreenForm->isVisible());
     EXPECT_FALSE(ScreenForm->Edit1->isVisible());
     EXPECT_FALSE(ScreenForm->Img2->isVisible());
@@ -101,8 +101,8 @@ TEST_F(DrawingPass, FertigReturnsToIdleAndTheNextStartTakesANewPicture)
 {
     ToolForm->StartFertigBtnClick();
     ScreenForm->ZeichenCanvas.setPixel(3, 3, 0x123456);
-    ToolForm->Werkzeug = 4;
-    ToolForm->Bereich = {1, 2, 3, 4};
+    ToolForm->drawing.Werkzeug = 4;
+    ToolForm->drawing.Bereich = {1, 2, 3, 4};
 
     ToolForm->StartFertigBtnClick();
     EXPECT_FALSE(ScreenForm->isVisible());
@@ -115,8 +115,8 @@ TEST_F(DrawingPass, FertigReturnsToIdleAndTheNextStartTakesANewPicture)
     screenPicture = knownPicture(320, 200).mirrored(true, false);
     ToolForm->StartFertigBtnClick();
     EXPECT_EQ(ScreenForm->Zeichenbitmap, bitmapOf(screenPicture));
-    EXPECT_EQ(ToolForm->Werkzeug, 4);
-    EXPECT_EQ(ToolForm->Bereich, (gdi::Rect{1, 2, 3, 4}));
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, 4);
+    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect{1, 2, 3, 4}));
 }
 
 // The transient parent a window had each time it was shown: the window
@@ -177,7 +177,7 @@ TEST_F(DrawingPass, AScreenThatCannotBeReadIsReportedAndTheDrawingPassDoesNotSta
     EXPECT_EQ(ToolForm->StartFertigBtn->text(), "Start");
     EXPECT_FALSE(ScreenForm->isVisible());
     EXPECT_TRUE(ToolForm->isVisible());
-    EXPECT_TRUE(ToolForm->OrigBmp.isEmpty());
+    EXPECT_TRUE(ToolForm->drawing.OrigBmp.isEmpty());
 }
 
 TEST_F(DrawingPass, FertigWithAutoCloseClosesThePaletteAndKeepsTheSurface)
@@ -188,7 +188,7 @@ TEST_F(DrawingPass, FertigWithAutoCloseClosesThePaletteAndKeepsTheSurface)
     ToolForm->StartFertigBtnClick();
 
     EXPECT_FALSE(ToolForm->isVisible());
-    EXPECT_TRUE(ToolForm->OrigBmp.isEmpty());
+    EXPECT_TRUE(ToolForm->drawing.OrigBmp.isEmpty());
     EXPECT_TRUE(ScreenForm->isVisible());
 }
 
@@ -255,7 +255,7 @@ TEST_P(PointerShapes, FollowTheModeAndTool)
 {
     const PointerCase& c = GetParam();
     MauszeigerMode = c.mode;
-    ToolForm->Werkzeug = c.tool;
+    ToolForm->drawing.Werkzeug = c.tool;
     ScreenForm->LinksGedrueckt = c.leftHeld;
 
     ScreenForm->MauszeigerAnpassen();

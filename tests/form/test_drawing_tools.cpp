@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "surface/PictureView.h"
@@ -57,8 +57,8 @@ protected:
     {
         gdi::Bitmap white(320, 200);
         white.fill(0xFFFFFF);
-        ToolForm->OrigBmp = white;
-        ScreenForm->ZeichenbitmapSetzen(white);
+        ToolForm->drawing.OrigBmp = white;
+        ScreenForm->setPicture(white);
     }
 };
 
@@ -109,7 +109,7 @@ TEST_F(DrawingTools, AStampDraggedWithTheButtonHeldIsStampedOnceAtThePress)
         release(100, 100);
         hideFeedback();
         const gdi::Bitmap once = picture();
-        EXPECT_GT(countDifferences(once, ToolForm->OrigBmp), 100) << "a stamp was drawn";
+        EXPECT_GT(countDifferences(once, ToolForm->drawing.OrigBmp), 100) << "a stamp was drawn";
 
         useWhitePicture();
         press(100, 100);
@@ -151,7 +151,7 @@ TEST_F(DrawingTools, AfterACommittedShapeTheNextMoveDrawsOnlyThePointerCircle)
     hideFeedback();
     const gdi::Bitmap committed = picture();
     ScreenForm->Img1MouseMove(0, 150, 100);
-    const int r = penCircleRadius(ToolForm->Strichdicke);
+    const int r = penCircleRadius(ToolForm->drawing.Strichdicke);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             if (picture().pixel(x, y) != committed.pixel(x, y)) {
@@ -180,11 +180,11 @@ TEST_F(DrawingTools, TheEraserBringsBackTheCapturedBoxAndStopsAtThePictureEdge)
             const bool inBox = (std::abs(x - 160) <= h.hx && std::abs(y - 100) <= h.hy)
                                || (std::abs(x - 5) <= h.hx && std::abs(y - 195) <= h.hy);
             if (inBox) {
-                ASSERT_EQ(picture().pixel(x, y), ToolForm->OrigBmp.pixel(x, y)) << x << "," << y;
+                ASSERT_EQ(picture().pixel(x, y), ToolForm->drawing.OrigBmp.pixel(x, y)) << x << "," << y;
             }
         }
     }
-    EXPECT_NE(picture().pixel(160, 100 + h.hy + 4), ToolForm->OrigBmp.pixel(160, 100 + h.hy + 4))
+    EXPECT_NE(picture().pixel(160, 100 + h.hy + 4), ToolForm->drawing.OrigBmp.pixel(160, 100 + h.hy + 4))
         << "outside the box the strokes stay";
 }
 
@@ -197,8 +197,8 @@ TEST_F(DrawingTools, ATransparentFillKeepsDarkTextAndColoursTheWhite)
     canvas.setRasterOp(gdi::R2_COPYPEN);
     canvas.setBrush(gdi::BrushStyle::Solid, 0);
     canvas.Rectangle(40, 40, 60, 50);
-    ToolForm->OrigBmp = text;
-    ScreenForm->ZeichenbitmapSetzen(text);
+    ToolForm->drawing.OrigBmp = text;
+    ScreenForm->setPicture(text);
     ToolForm->WerkzeugBtnClick(Tool::FilledRectangle);
     ToolForm->FarbBtnClick(2);
 
@@ -273,12 +273,12 @@ TEST_F(DrawingTools, TheTextFieldGrowsWithItsTextAndEscapeDropsIt)
     QTest::keyClick(ScreenForm->Edit1, Qt::Key_Escape);
     EXPECT_FALSE(ScreenForm->Edit1->isVisible());
     hideFeedback();
-    EXPECT_EQ(picture(), ToolForm->OrigBmp) << "nothing was drawn";
+    EXPECT_EQ(picture(), ToolForm->drawing.OrigBmp) << "nothing was drawn";
 
     press(50, 100);
     QTest::keyClick(ScreenForm->Edit1, Qt::Key_Return);
     hideFeedback();
-    EXPECT_EQ(picture(), ToolForm->OrigBmp) << "an empty field draws nothing";
+    EXPECT_EQ(picture(), ToolForm->drawing.OrigBmp) << "an empty field draws nothing";
 }
 
 TEST_F(DrawingTools, LeavingForThePaletteCommitsTheTextAndAColourCommandRecoloursIt)
@@ -318,16 +318,16 @@ TEST_F(DrawingTools, AMenuOpenedFromTheKeyboardDuringADragLeavesNoButtonHeld)
     ScreenForm->FormKeyUp(QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
     ScreenForm->Img1MouseMove(0, 120, 60);
     hideFeedback();
-    EXPECT_EQ(picture(), ToolForm->OrigBmp) << "no line was started by the menu";
+    EXPECT_EQ(picture(), ToolForm->drawing.OrigBmp) << "no line was started by the menu";
 }
 
 TEST_F(DrawingTools, TheTextPressSnapshotHasNoCursorBar)
 {
     ToolForm->WerkzeugBtnClick(Tool::Text);
     ScreenForm->Img1MouseMove(0, 80, 80);
-    EXPECT_NE(picture(), ToolForm->OrigBmp) << "the bar is shown";
+    EXPECT_NE(picture(), ToolForm->drawing.OrigBmp) << "the bar is shown";
     press(80, 80);
-    EXPECT_EQ(ToolForm->UndoBmp, ToolForm->OrigBmp);
+    EXPECT_EQ(ToolForm->drawing.UndoBmp, ToolForm->drawing.OrigBmp);
 }
 
 TEST_F(DrawingTools, UndoTakesBackTheLastGestureOnlyAndCanBeRepeated)
@@ -351,7 +351,7 @@ TEST_F(DrawingTools, UndoRightAfterStartGivesTheCleanCapture)
 {
     ScreenForm->Img1MouseMove(0, 60, 60);
     ToolForm->RueckgaengigBtnClick();
-    EXPECT_EQ(picture(), ToolForm->OrigBmp);
+    EXPECT_EQ(picture(), ToolForm->drawing.OrigBmp);
 }
 
 TEST_F(DrawingTools, ClearThenUndoReturnsToBeforeTheLastStroke)
@@ -364,7 +364,7 @@ TEST_F(DrawingTools, ClearThenUndoReturnsToBeforeTheLastStroke)
     hideFeedback();
 
     ToolForm->ClearBtnClick();
-    EXPECT_EQ(picture(), ToolForm->OrigBmp);
+    EXPECT_EQ(picture(), ToolForm->drawing.OrigBmp);
     ToolForm->RueckgaengigBtnClick();
     EXPECT_EQ(picture(), first);
 }
@@ -373,7 +373,7 @@ TEST_F(DrawingTools, AWidthShortcutSelectsWidthButtonMenuItemAndTextSize)
 {
     ToolForm->DickeBtnClick(1);
     QTest::keyClick(ScreenForm, Qt::Key_3, Qt::ControlModifier);
-    EXPECT_EQ(ToolForm->Strichdicke, 13);
+    EXPECT_EQ(ToolForm->drawing.Strichdicke, 13);
     EXPECT_TRUE(ToolForm->ToolBar1->Button(QStringLiteral("Dicke3Btn"))->isChecked());
     EXPECT_FALSE(ToolForm->ToolBar1->Button(QStringLiteral("Dicke1Btn"))->isChecked());
     EXPECT_TRUE(ToolForm->PopupMenu1->Item(QStringLiteral("Dicke3"))->isChecked());
@@ -385,10 +385,10 @@ TEST_F(DrawingTools, OpaqueBlackCoversAndAFollowingTransparentColourMasksAgain)
     useWhitePicture();
     QTest::keyClick(ScreenForm, Qt::Key_6, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(FarbMode, 16);
-    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_COPYPEN);
+    EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_COPYPEN);
     QTest::keyClick(ScreenForm, Qt::Key_2, Qt::AltModifier);
     EXPECT_EQ(FarbMode, 2);
-    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_MASKPEN);
+    EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_MASKPEN);
     EXPECT_TRUE(ToolForm->PopupMenu1->Item(QStringLiteral("MarkCol2"))->isChecked());
 }
 

@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -13,7 +13,7 @@ protected:
     void startWithWidth(int strichdicke)
     {
         showPalette();
-        ToolForm->Strichdicke = strichdicke;
+        ToolForm->drawing.Strichdicke = strichdicke;
         ToolForm->StartFertigBtnClick();
     }
 
@@ -44,10 +44,10 @@ struct RoutineCase {
 };
 
 const RoutineCase routines[] = {
-    {"penCircle", [](TScreenForm& f) { f.StiftKreisZeichnen(penCircleRadius(ToolForm->Strichdicke)); }},
+    {"penCircle", [](TScreenForm& f) { f.StiftKreisZeichnen(penCircleRadius(ToolForm->drawing.Strichdicke)); }},
     {"eraserBox",
      [](TScreenForm& f) {
-         const EraserHalfSize h = eraserHalfSize(ToolForm->Strichdicke);
+         const EraserHalfSize h = eraserHalfSize(ToolForm->drawing.Strichdicke);
          f.RadierRahmenZeichnen(h.hx, h.hy);
      }},
     {"textCursor", [](TScreenForm& f) { f.TextCursorZeichnen(); }},
@@ -183,11 +183,11 @@ TEST_F(Feedback, PenSetUpMasksTransparentColoursAndFillsFilledShapes)
     auto& canvas = ScreenForm->ZeichenCanvas;
     gdi::Bitmap white(40, 30);
     white.fill(0xFFFFFF);
-    ScreenForm->ZeichenbitmapSetzen(white);
+    ScreenForm->setPicture(white);
     canvas.setPixel(20, 15, 0x000000);
-    ToolForm->Farbe = 0x00FFFF;
-    ToolForm->StiftModus = gdi::R2_MASKPEN;
-    ToolForm->Strichdicke = 13;
+    ToolForm->drawing.Farbe = 0x00FFFF;
+    ToolForm->drawing.StiftModus = gdi::R2_MASKPEN;
+    ToolForm->drawing.Strichdicke = 13;
 
     ScreenForm->StiftEinstellen();
     canvas.MoveTo(20, 15);
@@ -200,9 +200,9 @@ TEST_F(Feedback, PenSetUpMasksTransparentColoursAndFillsFilledShapes)
     EXPECT_EQ(picture().pixel(20, 15), 0x000000u) << "black stays black under a transparent colour";
     EXPECT_EQ(canvas.brushStyle(), gdi::BrushStyle::Hollow);
 
-    ScreenForm->ZeichenbitmapSetzen(white);
-    ToolForm->StiftModus = gdi::R2_COPYPEN;
-    ToolForm->Farbe = 0xFF0000;
+    ScreenForm->setPicture(white);
+    ToolForm->drawing.StiftModus = gdi::R2_COPYPEN;
+    ToolForm->drawing.Farbe = 0xFF0000;
     ScreenForm->FuellungEinstellen();
     canvas.Rectangle(5, 5, 15, 10);
     EXPECT_EQ(changedBox(white, picture()), (gdi::Rect{5, 5, 15, 10}));

@@ -3,7 +3,7 @@
 // the toolbar and the keyboard, into and out of the zoom view and the magnifier.
 #include "FormFixture.h"
 
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 #include "surface/PictureView.h"
 
 #include <QApplication>
@@ -185,7 +185,7 @@ protected:
         // The wheel acts only while the surface or the palette is active.
         ScreenForm->activateWindow();
         QApplication::setActiveWindow(ScreenForm);
-        ScreenForm->RueckmeldungZeichnen = feedback;
+        ScreenForm->drawFeedback = feedback;
         Run run;
         bool shift = false;
         bool held = false;

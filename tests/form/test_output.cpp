@@ -28,22 +28,22 @@ protected:
 TEST_F(Output, TheOutputIsTheWholePictureOrExactlyTheSelectedArea)
 {
     ToolForm->AusgabeErstellen();
-    EXPECT_EQ(ToolForm->AusgabeBmp, ScreenForm->Zeichenbitmap);
+    EXPECT_EQ(ToolForm->drawing.AusgabeBmp, ScreenForm->Zeichenbitmap);
 
-    ToolForm->Bereich = {10, 10, 31, 31};
+    ToolForm->drawing.Bereich = {10, 10, 31, 31};
     ToolForm->AusgabeErstellen();
-    EXPECT_EQ(ToolForm->AusgabeBmp.width(), 21);
-    EXPECT_EQ(ToolForm->AusgabeBmp.height(), 21);
-    EXPECT_EQ(ToolForm->AusgabeBmp, areaOfPicture({10, 10, 31, 31}));
+    EXPECT_EQ(ToolForm->drawing.AusgabeBmp.width(), 21);
+    EXPECT_EQ(ToolForm->drawing.AusgabeBmp.height(), 21);
+    EXPECT_EQ(ToolForm->drawing.AusgabeBmp, areaOfPicture({10, 10, 31, 31}));
 
-    ToolForm->Bereich = {0, 5, 1, 9}; // only the column x = 0 counts as no area
+    ToolForm->drawing.Bereich = {0, 5, 1, 9}; // only the column x = 0 counts as no area
     ToolForm->AusgabeErstellen();
-    EXPECT_EQ(ToolForm->AusgabeBmp, ScreenForm->Zeichenbitmap);
+    EXPECT_EQ(ToolForm->drawing.AusgabeBmp, ScreenForm->Zeichenbitmap);
 }
 
 TEST_F(Output, TheClipboardGetsTheAreaAtItsPixelSize)
 {
-    ToolForm->Bereich = {20, 30, 60, 45};
+    ToolForm->drawing.Bereich = {20, 30, 60, 45};
     ToolForm->ClipBtnClick();
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(copied.size(), QSize(40, 15));
@@ -53,7 +53,7 @@ TEST_F(Output, TheClipboardGetsTheAreaAtItsPixelSize)
 TEST_F(Output, SavingWritesTheAreaAndRefusesOtherExtensions)
 {
     QTemporaryDir folder;
-    ToolForm->Bereich = {10, 10, 31, 31};
+    ToolForm->drawing.Bereich = {10, 10, 31, 31};
     const QString png = folder.filePath(QStringLiteral("bild.PNG"));
     ToolForm->DateiSpeichern(png);
     EXPECT_TRUE(messages.empty());
@@ -78,7 +78,7 @@ TEST_F(Output, AFailedSaveIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
     EXPECT_FALSE(messages[0].text.isEmpty());
-    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->OrigBmp) << "the picture is unchanged";
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->drawing.OrigBmp) << "the picture is unchanged";
 }
 
 TEST_F(Output, TheSaveDialogIsSetUpAsTheProgramOffersIt)

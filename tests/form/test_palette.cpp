@@ -1,7 +1,7 @@
 #include "FormFixture.h"
 
 #include "output/DruckForm.h"
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "settings/InfoBox.h"
@@ -55,9 +55,9 @@ struct ShortcutCase {
 
 TEST_F(Palette, EveryShortcutRunsItsCommandFromEitherWindow)
 {
-    auto width = [](int w) { return [w] { return ToolForm->Strichdicke == w; }; };
+    auto width = [](int w) { return [w] { return ToolForm->drawing.Strichdicke == w; }; };
     auto colour = [](int code) { return [code] { return FarbMode == code; }; };
-    auto tool = [](int code) { return [code] { return ToolForm->Werkzeug == code; }; };
+    auto tool = [](int code) { return [code] { return ToolForm->drawing.Werkzeug == code; }; };
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier,
                                 shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
     const ShortcutCase cases[] = {
@@ -122,13 +122,13 @@ TEST_F(Palette, EachZoomKeyStepsOnceFromEitherWindowAndOnlyWithCtrlAlone)
     };
     for (QWidget* window : {static_cast<QWidget*>(ToolForm), static_cast<QWidget*>(ScreenForm)}) {
         ToolForm->ZoomInBtnClick();
-        ASSERT_EQ(ToolForm->ZoomStufe, 2);
+        ASSERT_EQ(ToolForm->drawing.ZoomStufe, 2);
         for (const ZoomKeyCase& c : cases) {
             keyOn(window, c.key, c.modifiers);
-            EXPECT_EQ(ToolForm->ZoomStufe, c.stufe) << c.name << " on " << window->objectName().toStdString();
+            EXPECT_EQ(ToolForm->drawing.ZoomStufe, c.stufe) << c.name << " on " << window->objectName().toStdString();
         }
         keyOn(window, Qt::Key_Minus, ctrl);
-        EXPECT_EQ(ToolForm->Werkzeug, Tool::Pen) << "100 % on " << window->objectName().toStdString();
+        EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Pen) << "100 % on " << window->objectName().toStdString();
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(Palette, UndoAndClearShortcutsWorkOnTheSurface)
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 10, 50);
     ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 10, 50);
     keyOn(ToolForm, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->OrigBmp);
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->drawing.OrigBmp);
 }
 
 TEST_F(Palette, F9AndEscapeOnThePaletteToggleTheDrawingPass)
@@ -230,15 +230,15 @@ TEST_P(OutOfRangeCodes, SelectNothingAndKeepTheStartValues)
     const StoredCodes& c = GetParam();
     StiftdickeMode = c.width;
     FarbMode = c.colour;
-    ToolForm->Werkzeug = c.tool;
+    ToolForm->drawing.Werkzeug = c.tool;
 
     showPalette();
 
     EXPECT_TRUE(checkedButtonsOf(ToolForm).isEmpty());
-    EXPECT_EQ(ToolForm->Strichdicke, 0);
-    EXPECT_EQ(ToolForm->Farbe, 0u);
-    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_BLACK);
-    EXPECT_EQ(ToolForm->Werkzeug, c.tool);
+    EXPECT_EQ(ToolForm->drawing.Strichdicke, 0);
+    EXPECT_EQ(ToolForm->drawing.Farbe, 0u);
+    EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_BLACK);
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, c.tool);
     ToolForm->StartFertigBtnClick();
     const gdi::Bitmap before = ScreenForm->Zeichenbitmap;
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 30, 30);
@@ -260,7 +260,7 @@ TEST(StoredColourFive, SelectsTransparentBlue)
     ToolForm->show();
     ToolForm->FormActivate();
     EXPECT_EQ(FarbMode, 4);
-    EXPECT_EQ(ToolForm->Farbe, 0xFF0000u);
+    EXPECT_EQ(ToolForm->drawing.Farbe, 0xFF0000u);
     EXPECT_TRUE(ToolForm->ToolBar1->Button(QStringLiteral("MarkCol4Btn"))->isChecked());
     FormenFreigeben();
     FormFixture::resetSettings();
@@ -274,18 +274,18 @@ class StoredZoomView : public FormFixture {};
 
 TEST_F(StoredZoomView, ComesBackAtTheFirstActivationReturningToThePen)
 {
-    ToolForm->Werkzeug = Tool::ZoomView;
+    ToolForm->drawing.Werkzeug = Tool::ZoomView;
     showPalette();
-    EXPECT_EQ(ToolForm->Werkzeug, Tool::ZoomView);
-    EXPECT_EQ(ToolForm->WerkzeugVorZoom, Tool::Pen);
-    EXPECT_EQ(ToolForm->ZoomStufe, 2);
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::ZoomView);
+    EXPECT_EQ(ToolForm->drawing.WerkzeugVorZoom, Tool::Pen);
+    EXPECT_EQ(ToolForm->drawing.ZoomStufe, 2);
     EXPECT_FALSE(ToolForm->ToolBar1->Button(QStringLiteral("StiftBtn"))->isChecked());
     EXPECT_TRUE(ToolForm->PopupMenu1->Item(QStringLiteral("Zoom1"))->isChecked());
 }
 
 TEST_F(StoredZoomView, ComesBackAboutTheScreensCentreBeforeTheSurfaceWasShown)
 {
-    ToolForm->Werkzeug = Tool::ZoomView;
+    ToolForm->drawing.Werkzeug = Tool::ZoomView;
     showPalette();
     // At 200 % the picture point under the centre stays there: the offsets are minus the centre.
     const QSize screen = PrimaerbildschirmGroesse();

@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "surface/PictureView.h"
@@ -46,7 +46,7 @@ TEST_F(Views, AShiftDragSelectsASquareWithItsReadOutFrameAndCaption)
     EXPECT_EQ(ScreenForm->FadenkreuzInfoPan->text(), "(10,10) - (30,30)  B:21 H:21");
     ScreenForm->Img1MouseUp(TMouseButton::mbLeft, ssShift, 30, 50);
 
-    EXPECT_EQ(ToolForm->Bereich, (gdi::Rect{10, 10, 31, 31}));
+    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect{10, 10, 31, 31}));
     EXPECT_EQ(ScreenForm->BereichInfoPan->text(), " (10,10) - (30,30)  B:21 H:21");
     EXPECT_TRUE(ScreenForm->BereichX1Pan->isVisible());
     EXPECT_EQ(ScreenForm->BereichX1Pan->geometry(), QRect(10, 10, 1, 21));
@@ -54,17 +54,17 @@ TEST_F(Views, AShiftDragSelectsASquareWithItsReadOutFrameAndCaption)
     EXPECT_EQ(ScreenForm->BereichInfoPan->geometry().bottom() + 1, 10) << "the caption sits on the area's top edge";
     EXPECT_EQ(ScreenForm->FadenkreuzInfoPan->text(), "") << "no pointer point after the release";
     ToolForm->ZeigerAusblenden();
-    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->OrigBmp) << "the frame is not in the picture";
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->drawing.OrigBmp) << "the frame is not in the picture";
 }
 
 TEST_F(Views, AClickWithoutMovingRemovesTheArea)
 {
-    ToolForm->Bereich = {10, 10, 50, 50};
+    ToolForm->drawing.Bereich = {10, 10, 50, 50};
     ToolForm->BereichBtnClick();
     EXPECT_TRUE(ScreenForm->BereichX1Pan->isVisible());
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 100, 100);
     ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 100, 100);
-    EXPECT_EQ(ToolForm->Bereich, (gdi::Rect{-1, -1, -1, -1}));
+    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect{-1, -1, -1, -1}));
     EXPECT_FALSE(ScreenForm->BereichX1Pan->isVisible());
     EXPECT_FALSE(ScreenForm->BereichInfoPan->isVisible());
 }
@@ -93,14 +93,14 @@ TEST_P(AreaUndo, UndoBringsBackTheAreaOfBeforeTheLastPress)
         ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, to.x, to.y);
     };
     select({10, 10}, {49, 29});
-    const gdi::Rect first = ToolForm->Bereich;
+    const gdi::Rect first = ToolForm->drawing.Bereich;
     ASSERT_EQ(first, (gdi::Rect{10, 10, 50, 30}));
     const AreaUndoCase& c = GetParam();
     select(c.secondFrom, c.secondTo);
-    ASSERT_NE(ToolForm->Bereich, first);
+    ASSERT_NE(ToolForm->drawing.Bereich, first);
 
     ToolForm->RueckgaengigBtnClick();
-    EXPECT_EQ(ToolForm->Bereich, first);
+    EXPECT_EQ(ToolForm->drawing.Bereich, first);
     EXPECT_TRUE(ScreenForm->BereichX1Pan->isVisible());
     EXPECT_EQ(ScreenForm->BereichX1Pan->geometry(), QRect(10, 10, 1, 20)) << "the frame follows the area";
     EXPECT_EQ(ScreenForm->BereichInfoPan->text(), BereichInfoText(first));
@@ -125,11 +125,11 @@ TEST_F(Views, TheReadOutPanelJumpsOutOfThePointersWay)
 
 TEST_F(Views, TheWheelEntersAroundThePointerStepsThroughTheFactorsAndReturnsToTheTool)
 {
-    ToolForm->Bereich = {10, 10, 50, 50};
+    ToolForm->drawing.Bereich = {10, 10, 50, 50};
     ToolForm->WerkzeugBtnClick(Tool::Line);
     moveTo(500, 300);
     wheel(+1);
-    EXPECT_EQ(ToolForm->Werkzeug, Tool::ZoomView);
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::ZoomView);
     EXPECT_FLOAT_EQ(ScreenForm->Img2->OffsetHorz(), -500.0f);
     EXPECT_FLOAT_EQ(ScreenForm->Img2->OffsetVert(), -300.0f);
     EXPECT_TRUE(ScreenForm->Img2->isVisible());
@@ -146,7 +146,7 @@ TEST_F(Views, TheWheelEntersAroundThePointerStepsThroughTheFactorsAndReturnsToTh
 
     for (int i = 0; i < 8; ++i)
         wheel(-1);
-    EXPECT_EQ(ToolForm->Werkzeug, Tool::Line);
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Line);
     EXPECT_TRUE(ToolForm->ToolBar1->Button(QStringLiteral("LinieBtn"))->isChecked());
     EXPECT_FALSE(ScreenForm->Img2->isVisible());
     EXPECT_TRUE(ScreenForm->BereichX1Pan->isVisible()) << "the frame is back at 100 %";
@@ -171,7 +171,7 @@ TEST_F(Views, TheReadOutNamesThePicturePixelAndItsColour)
     moveTo(101, 51);
     EXPECT_EQ(ScreenForm->ZoomPanXLab->text(), "100");
     EXPECT_EQ(ScreenForm->ZoomPanYLab->text(), "50");
-    const gdi::Color c = ToolForm->OrigBmp.pixel(100, 50);
+    const gdi::Color c = ToolForm->drawing.OrigBmp.pixel(100, 50);
     EXPECT_EQ(ScreenForm->ZoomPanColLab->text(), FarbText(c));
     EXPECT_EQ(ScreenForm->Zeigerfarbe, c);
 }
@@ -192,8 +192,8 @@ TEST_F(Views, ShiftClickCopiesTheColourAndWithFItBecomesTheDrawingColour)
     ScreenForm->FormKeyDown(f);
     ScreenForm->Img2MouseDown(TMouseButton::mbLeft, ssLeft | ssShift, 200, 150);
     EXPECT_EQ(FarbMode, 0);
-    EXPECT_EQ(ToolForm->Farbe, under);
-    EXPECT_EQ(ToolForm->StiftModus, gdi::R2_COPYPEN);
+    EXPECT_EQ(ToolForm->drawing.Farbe, under);
+    EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_COPYPEN);
     EXPECT_TRUE(ToolForm->ToolBar1->Button(QStringLiteral("MarkCol2Btn"))->isChecked())
         << "the colour buttons keep their state";
 }
@@ -203,7 +203,7 @@ TEST_F(Views, WithTheWheelOptionOffTheWheelDoesNothing)
     MausradZoom = false;
     moveTo(300, 200);
     wheel(+1);
-    EXPECT_EQ(ToolForm->Werkzeug, Tool::Pen);
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Pen);
     MausradZoom = true;
 }
 
@@ -267,15 +267,15 @@ TEST_P(ZoomSteps, ZoomInToTheLastStepAndOutUntilTheToolComesBack)
     }
     EXPECT_EQ(up, (QStringList{"200%", "300%", "400%", "500%", "600%", "800%", "1000%", "1000%", "1000%"}));
     QStringList down;
-    for (int i = 0; i < 7 && ToolForm->Werkzeug == Tool::ZoomView; ++i) {
+    for (int i = 0; i < 7 && ToolForm->drawing.Werkzeug == Tool::ZoomView; ++i) {
         path.zoomOut();
         down << zoomText();
     }
     EXPECT_EQ(down, (QStringList{"800%", "600%", "500%", "400%", "300%", "200%", "100%"}));
-    EXPECT_EQ(ToolForm->Werkzeug, Tool::Line) << "100 % ends the zoom view";
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Line) << "100 % ends the zoom view";
     EXPECT_FALSE(ScreenForm->Img2->isVisible());
     path.zoomOut();
-    EXPECT_EQ(ToolForm->Werkzeug, Tool::Line) << "zooming out outside the zoom view does nothing";
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Line) << "zooming out outside the zoom view does nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZoomSteps, ::testing::ValuesIn(zoomPaths),
@@ -288,7 +288,7 @@ TEST_F(Views, TheZoomViewShowsEachPicturePixelAsABlock)
     const QImage shown = ScreenForm->Img2->grab(QRect(0, 0, 40, 40)).toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, ToolForm->OrigBmp.image().pixel(x / 4, y / 4) & 0xFFFFFF)
+            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, ToolForm->drawing.OrigBmp.image().pixel(x / 4, y / 4) & 0xFFFFFF)
                 << x << "," << y;
 }
 
@@ -302,15 +302,15 @@ TEST_F(Views, TheMagnifierFollowsThePointerAndAClickSwitchesItsFactor)
     EXPECT_EQ(lupe->Bitmap.height(), 240);
     EXPECT_EQ(lupe->Location, QPointF(240, 180));
     // Away from the cross and the corner text the enlarged picture shows.
-    EXPECT_EQ(lupe->Bitmap.pixel(20, 200), ToolForm->OrigBmp.pixel(320 + 10, 240 + 100));
+    EXPECT_EQ(lupe->Bitmap.pixel(20, 200), ToolForm->drawing.OrigBmp.pixel(320 + 10, 240 + 100));
 
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 400, 300);
-    EXPECT_EQ(ToolForm->LupenFaktor, 4);
-    EXPECT_EQ(lupe->Bitmap.pixel(20, 200), ToolForm->OrigBmp.pixel(360 + 5, 270 + 50));
+    EXPECT_EQ(ToolForm->drawing.LupenFaktor, 4);
+    EXPECT_EQ(lupe->Bitmap.pixel(20, 200), ToolForm->drawing.OrigBmp.pixel(360 + 5, 270 + 50));
     ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 400, 300);
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 400, 300);
-    EXPECT_EQ(ToolForm->LupenFaktor, 2);
-    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->OrigBmp) << "the magnifier never draws on the picture";
+    EXPECT_EQ(ToolForm->drawing.LupenFaktor, 2);
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->drawing.OrigBmp) << "the magnifier never draws on the picture";
 }
 
 } // namespace

@@ -101,3 +101,6 @@ int arrowLegLength(int strichdicke);
 int stampFontSize(int strichdicke);
 // Point size of the text tool's font.
 int textFontSize(int strichdicke);
+
+// The zoom steps, indexed 1 to 8 by `ZoomStufe`; entry 0 only pads the index.
+inline constexpr std::array<int, 9> Zoomfaktoren { 0, 1, 2, 3, 4, 5, 6, 8, 10 };

@@ -1,4 +1,4 @@
-#include "palette/Bildschirmaufnahme.h"
+#include "drawing/ScreenCapture.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "palette/DrawingTables.h"
+#include "drawing/DrawingTables.h"
 
 #include "app/Allgemein.h"
 
