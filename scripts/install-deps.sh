@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Scrawlpad needs: `install-deps.sh run` what
 # building and running the program needs, `install-deps.sh test` that and
-# the tools of the tests and the package checks. Only packages that are
-# missing are installed; runs apt-get through sudo when not root.
+# the tools of the tests and the package checks, `install-deps.sh bench`
+# what building and running the program needs and the tools of
+# bench/side_by_side.sh. Only packages that are missing are installed; runs
+# apt-get through sudo when not root.
 set -euo pipefail
 
 run_packages=(
@@ -23,11 +25,18 @@ test_packages=(
   # the Debian package and its desktop and AppStream files
   lintian desktop-file-utils appstream dpkg-dev file
 )
+bench_packages=(
+  # benchmark library, display, window manager, X tools, pictures
+  libbenchmark-dev xvfb openbox x11-utils xdotool imagemagick python3
+  # the latency instruments' X libraries, and the peer screen tool they are compared with
+  libx11-dev libxtst-dev libxdamage-dev libxext-dev flameshot
+)
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  bench) packages=("${run_packages[@]}" "${bench_packages[@]}") ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|bench" >&2
     exit 2
     ;;
 esac
