@@ -160,16 +160,8 @@ void TToolForm::ZeigerAusblenden()
 
 void TToolForm::RueckgaengigBtnClick()
 {
-    m_surface->restorePressPoints();
-    drawing.Bereich = drawing.VorigerBereich;
-    m_surface->setPicture(drawing.UndoBmp);
-    drawing.Werkzeug = drawing.VorigesWerkzeug;
-    // The restored picture shows the feedback of the press in the width of that
-    // moment; take it off with that width before the current one is applied.
-    const int strichdicke = drawing.Strichdicke;
-    drawing.Strichdicke = drawing.VorigeStrichdicke;
-    m_surface->takeFeedbackOff();
-    drawing.Strichdicke = strichdicke;
+    m_surface->restoreUndo();
+    // The width command among them brings the current width back.
     AuswahlAnwenden();
     m_surface->BereichAnzeigen();
     ZeigerAusblenden();

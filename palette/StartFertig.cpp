@@ -62,10 +62,7 @@ void TToolForm::AufnahmeUebernehmen(const QImage& aufnahme)
     const bool zuGross = !groesse.isEmpty()
                          && (aufnahme.width() > groesse.width() || aufnahme.height() > groesse.height());
     drawing.OrigBmp = gdi::Bitmap::fromImage(zuGross ? aufnahme.copy(QRect(QPoint(0, 0), groesse)) : aufnahme);
-    drawing.UndoBmp = drawing.OrigBmp;
-    drawing.VorigerBereich = drawing.Bereich;
-    drawing.VorigesWerkzeug = drawing.Werkzeug;
-    drawing.VorigeStrichdicke = drawing.Strichdicke;
+    drawing.undo.take(drawing.OrigBmp, PointerPoints{}, drawing);
     m_surface->showCapture(drawing.OrigBmp);
     UeberOberflaecheHalten(true);
 }

@@ -91,7 +91,7 @@ void TToolForm::FormCreate()
     drawing.Bereich = {-1, -1, -1, -1};
     drawing.AusgabeBmp.clear();
     drawing.OrigBmp.clear();
-    drawing.UndoBmp.clear();
+    drawing.undo.UndoBmp.clear();
 }
 
 void TToolForm::ClientHoeheSetzen(int height)
@@ -207,7 +207,7 @@ void TToolForm::FormClose()
 {
     drawing.AusgabeBmp.clear();
     drawing.OrigBmp.clear();
-    drawing.UndoBmp.clear();
+    drawing.undo.UndoBmp.clear();
     EinstellungenSpeichern();
 }
 

@@ -232,25 +232,15 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
         Img2->setCursor(Zeiger(ZeigerHand));
         QApplication::setOverrideCursor(Zeiger(ZeigerHand));
     }
-    m_drawing.VorigesWerkzeug = m_drawing.Werkzeug;
-    m_drawing.VorigeStrichdicke = m_drawing.Strichdicke;
-    VorigesStartX = StartX;
-    VorigesStartY = StartY;
-    VorigesAktX = AktX;
-    VorigesAktY = AktY;
-    m_drawing.VorigerBereich = m_drawing.Bereich;
-    m_drawing.UndoBmp = Zeichenbitmap;
-    m_drawing.UndoBmp.detach();
+    m_drawing.undo.take(Zeichenbitmap, points(), m_drawing);
+    // The picture is about to be drawn on: it takes its copy now, not during a move.
+    Zeichenbitmap.detach();
     ZeichenCanvas.MoveTo(x, y);
     WerkzeugAktion(shift, x, y);
     if (m_drawing.Werkzeug == Tool::Text) {
         // The snapshot of a text press has no text cursor bar in it.
-        VorigesStartX = StartX;
-        VorigesStartY = StartY;
-        VorigesAktX = AktX;
-        VorigesAktY = AktY;
-        m_drawing.UndoBmp = Zeichenbitmap;
-        m_drawing.UndoBmp.detach();
+        m_drawing.undo.retake(Zeichenbitmap, points());
+        Zeichenbitmap.detach();
     }
 }
 

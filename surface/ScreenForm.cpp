@@ -138,7 +138,7 @@ QWindow* TScreenForm::surfaceWindow() const
 
 void TScreenForm::showCapture(const gdi::Bitmap& capture)
 {
-    resetPoints();
+    unsetPoints();
     setPicture(capture);
     Img2->Bitmap = capture;
     // Full screen on the primary screen, whatever screen the window was last on.
@@ -163,12 +163,6 @@ void TScreenForm::readPicture(const std::function<void(const gdi::Bitmap&)>& use
     toggleFeedback();
 }
 
-void TScreenForm::resetPoints()
-{
-    unsetPoints();
-    VorigesAktX = VorigesAktY = VorigesStartX = VorigesStartY = -1;
-}
-
 void TScreenForm::unsetPoints()
 {
     AktX = AktY = StartX = StartY = -1;
@@ -179,12 +173,24 @@ void TScreenForm::unsetPointerPoint()
     AktX = AktY = -1;
 }
 
-void TScreenForm::restorePressPoints()
+PointerPoints TScreenForm::points() const
 {
-    AktX = VorigesAktX;
-    AktY = VorigesAktY;
-    StartX = VorigesStartX;
-    StartY = VorigesStartY;
+    return {AktX, AktY, StartX, StartY};
+}
+
+void TScreenForm::setPoints(PointerPoints points)
+{
+    AktX = points.AktX;
+    AktY = points.AktY;
+    StartX = points.StartX;
+    StartY = points.StartY;
+}
+
+void TScreenForm::restoreUndo()
+{
+    setPoints(m_drawing.undo.restore(m_drawing, Zeichenbitmap));
+    Img1->showAll();
+    takeFeedbackOff();
 }
 
 void TScreenForm::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "gdi/Canvas.h"
 #include "gdi/Image32.h"
 #include "surface/ShiftState.h"
+#include "drawing/UndoRecord.h"
 #include "surface/Surface.h"
 
 #include <QWidget>
@@ -49,10 +50,6 @@ public:
     int AktY = -1;
     int StartX = -1;
     int StartY = -1;
-    int VorigesAktX = -1;
-    int VorigesAktY = -1;
-    int VorigesStartX = -1;
-    int VorigesStartY = -1;
     bool LinksGedrueckt = false;
     gdi::TBitmapLayer* LupenLayer = nullptr;
     gdi::Color Zeigerfarbe = 0;
@@ -72,7 +69,7 @@ public:
     void readPicture(const std::function<void(const gdi::Bitmap&)>& use) override;
     void unsetPoints() override;
     void unsetPointerPoint() override;
-    void restorePressPoints() override;
+    void restoreUndo() override;
     void abandonGesture() override;
     void takeFeedbackOff() override;
     void applyTool() override;
@@ -84,8 +81,6 @@ public:
     void repeatStep(TShiftState keys) override;
     void setFKeyHeld(bool held) override;
 
-    // Sets all four points and their undo copies to -1.
-    void resetPoints();
 
     void MauszeigerAnpassen() override;
 
@@ -156,6 +151,9 @@ protected:
 private:
     DrawingState& m_drawing;
     PaletteLink& m_palette;
+
+    PointerPoints points() const;
+    void setPoints(PointerPoints points);
 
     void FormShow();
     // The zoom view's share of a tool step: pan, pick or point.

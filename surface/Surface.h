@@ -27,8 +27,10 @@ public:
     virtual void unsetPoints() = 0;
     // Sets the pointer point alone to -1, leaving the picture as it is.
     virtual void unsetPointerPoint() = 0;
-    // Brings back the points of the last press.
-    virtual void restorePressPoints() = 0;
+    // Undo: the picture, points, tool, width and area of the last press come
+    // back from the drawing state's undo record, and the feedback that the
+    // picture kept comes off.
+    virtual void restoreUndo() = 0;
     // Abandons the gesture in progress: the rubber band comes off, the anchor
     // is unset and no button counts as held.
     virtual void abandonGesture() = 0;

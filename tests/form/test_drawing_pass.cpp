@@ -57,7 +57,7 @@ TEST_F(DrawingPass, PaletteStartsCollapsedWithTheStartValues)
     EXPECT_EQ(ToolForm->drawing.Farbe, 0x0000FFu);
     EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_MASKPEN);
     EXPECT_TRUE(ToolForm->drawing.OrigBmp.isEmpty());
-    EXPECT_TRUE(ToolForm->drawing.UndoBmp.isEmpty());
+    EXPECT_TRUE(ToolForm->drawing.undo.UndoBmp.isEmpty());
     EXPECT_TRUE(ToolForm->drawing.AusgabeBmp.isEmpty());
     EXPECT_FALSE(ScreenForm->isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -76,15 +76,15 @@ TEST_F(DrawingPass, StartFreezesThePictureIntoAllFourBitmaps)
 
     const gdi::Bitmap expected = bitmapOf(screenPicture);
     EXPECT_EQ(ToolForm->drawing.OrigBmp, expected);
-    EXPECT_EQ(ToolForm->drawing.UndoBmp, expected);
+    EXPECT_EQ(ToolForm->drawing.undo.UndoBmp, expected);
     EXPECT_EQ(ScreenForm->Zeichenbitmap, expected);
     EXPECT_EQ(ScreenForm->Img2->Bitmap, expected);
     for (int point : {ScreenForm->AktX, ScreenForm->AktY, ScreenForm->StartX, ScreenForm->StartY,
-                      ScreenForm->VorigesAktX, ScreenForm->VorigesAktY, ScreenForm->VorigesStartX,
-                      ScreenForm->VorigesStartY})
+                      ToolForm->drawing.undo.VorigesAktX, ToolForm->drawing.undo.VorigesAktY, ToolForm->drawing.undo.VorigesStartX,
+                      ToolForm->drawing.undo.VorigesStartY})
         EXPECT_EQ(point, -1);
-    EXPECT_EQ(ToolForm->drawing.VorigerBereich, ToolForm->drawing.Bereich);
-    EXPECT_EQ(ToolForm->drawing.VorigesWerkzeug, 3);
+    EXPECT_EQ(ToolForm->drawing.undo.VorigerBereich, ToolForm->drawing.Bereich);
+    EXPECT_EQ(ToolForm->drawing.undo.VorigesWerkzeug, 3);
     EXPECT_TRUE(ScreenForm->isVisible());
     EXPECT_FALSE(ScreenForm->Edit1->isVisible());
     EXPECT_FALSE(ScreenForm->Img2->isVisible());

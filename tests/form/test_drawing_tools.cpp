@@ -327,7 +327,7 @@ TEST_F(DrawingTools, TheTextPressSnapshotHasNoCursorBar)
     ScreenForm->Img1MouseMove(0, 80, 80);
     EXPECT_NE(picture(), ToolForm->drawing.OrigBmp) << "the bar is shown";
     press(80, 80);
-    EXPECT_EQ(ToolForm->drawing.UndoBmp, ToolForm->drawing.OrigBmp);
+    EXPECT_EQ(ToolForm->drawing.undo.UndoBmp, ToolForm->drawing.OrigBmp);
 }
 
 TEST_F(DrawingTools, UndoTakesBackTheLastGestureOnlyAndCanBeRepeated)
