@@ -1,6 +1,7 @@
 // The one pointer dispatcher of the surface and the mouse handlers that feed it.
 #include "app/Zeiger.h"
 #include "drawing/DrawingState.h"
+#include "drawing/ToolTable.h"
 #include "settings/Einstellungswerte.h"
 #include "surface/PictureView.h"
 #include "surface/ScreenForm.h"
@@ -16,32 +17,6 @@
 
 namespace {
 
-bool istFormwerkzeug(int werkzeug)
-{
-    switch (werkzeug) {
-    case Tool::Line:
-    case Tool::Rectangle:
-    case Tool::Arrow:
-    case Tool::DoubleArrow:
-    case Tool::Ellipse:
-    case Tool::FilledRectangle:
-    case Tool::FilledEllipse:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool istGefuellt(int werkzeug)
-{
-    return werkzeug == Tool::FilledRectangle || werkzeug == Tool::FilledEllipse;
-}
-
-bool istLinienwerkzeug(int werkzeug)
-{
-    return werkzeug == Tool::Line || werkzeug == Tool::Arrow || werkzeug == Tool::DoubleArrow;
-}
-
 // A right or middle button takes the left one out of the state.
 TShiftState ohneLinksBeiAnderenTasten(TShiftState shift)
 {
@@ -52,35 +27,29 @@ TShiftState ohneLinksBeiAnderenTasten(TShiftState shift)
 
 void TScreenForm::toggleFeedback()
 {
+    const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
+    if (!tool)
+        return;
     // Every part is inverted, so the order of the parts does not matter and
     // the same call takes the feedback off again.
-    const int werkzeug = m_drawing.Werkzeug;
-    const int dicke = m_drawing.Strichdicke;
-    if (werkzeug == Tool::Pen || (istFormwerkzeug(werkzeug) && !istGefuellt(werkzeug)))
-        StiftKreisZeichnen(penCircleRadius(dicke));
-    if (istFormwerkzeug(werkzeug) || werkzeug == Tool::Area)
+    const int width = m_drawing.Strichdicke;
+    const unsigned parts = tool->feedback;
+    if (parts & PenCircle)
+        StiftKreisZeichnen(penCircleRadius(width));
+    if (parts & RubberBand)
         GummibandZeichnen();
-    switch (werkzeug) {
-    case Tool::Eraser: {
-        const EraserHalfSize h = eraserHalfSize(dicke);
+    if (parts & EraserBox) {
+        const EraserHalfSize h = eraserHalfSize(width);
         RadierRahmenZeichnen(h.hx, h.hy);
-        break;
     }
-    case Tool::Area:
+    if (parts & Crosshair)
         FadenkreuzZeichnen();
-        break;
-    case Tool::CheckMark:
+    if (parts & CheckMarkOutline)
         HaekchenUmrissZeichnen();
-        break;
-    case Tool::Cross:
+    if (parts & CrossOutline)
         KreuzUmrissZeichnen();
-        break;
-    case Tool::Text:
+    if (parts & TextBar)
         TextCursorZeichnen();
-        break;
-    default:
-        break;
-    }
 }
 
 void TScreenForm::takeFeedbackOff()
@@ -130,81 +99,129 @@ void TScreenForm::hidePointer(bool keepPointerPoint)
 
 void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
 {
-    const int werkzeug = m_drawing.Werkzeug;
-    if (werkzeug < Tool::Pen || werkzeug > Tool::ZoomView)
+    const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
+    if (!tool)
         return;
-    const bool links = shift & ssLeft;
-    const bool ankerGesetzt = StartX >= 0 && StartY >= 0;
+    const bool left = shift & ssLeft;
 
     // The feedback comes off before anything is drawn and goes on again at
     // the new point afterwards, so committed drawing never touches it.
     toggleFeedback();
     AktX = x;
     AktY = y;
-    if (werkzeug == Tool::Pen) {
-        if (links) {
-            StiftEinstellen();
-            ZeichenCanvas.LineTo(AktX, AktY);
-        }
-    } else if (werkzeug == Tool::Eraser) {
-        if (links) {
-            const EraserHalfSize h = eraserHalfSize(m_drawing.Strichdicke);
-            ZeichenCanvas.BitBlt(AktX - h.hx, AktY - h.hy, 2 * h.hx + 1, 2 * h.hy + 1, m_drawing.OrigBmp,
-                                 AktX - h.hx, AktY - h.hy);
-        }
-    } else if (istFormwerkzeug(werkzeug)) {
-        if ((shift & ssShift) && ankerGesetzt) {
-            const gdi::Point p = istLinienwerkzeug(werkzeug) ? constrainLine({StartX, StartY}, {AktX, AktY})
-                                                             : constrainSquare({StartX, StartY}, {AktX, AktY});
-            AktX = p.x;
-            AktY = p.y;
-        }
-        if (links && !ankerGesetzt) {
-            StartX = AktX;
-            StartY = AktY;
-        } else if (!links && ankerGesetzt) {
-            FormZeichnen();
-            StartX = StartY = AktX = AktY = -1;
-        }
-    } else if (werkzeug == Tool::CheckMark || werkzeug == Tool::Cross) {
-        // One stamp per press: the anchor stays set until the release.
-        if (links && StartX == -1 && StartY == -1) {
-            StartX = AktX;
-            StartY = AktY;
-            const Stempel& stempel = werkzeug == Tool::CheckMark ? Haekchenstempel : Kreuzstempel;
-            SymbolZeichnen(AktX, AktY, stempel.zeichen, Symbolschrift, stempel.farbe);
-        }
-    } else if (werkzeug == Tool::Text) {
-        if (links) {
-            StartX = AktX;
-            StartY = AktY;
-            TextfeldPlatzieren();
-            StartX = StartY = AktX = AktY = -1;
-        }
-    } else if (werkzeug == Tool::Area) {
-        if ((shift & ssShift) && ankerGesetzt) {
-            const gdi::Point p = constrainSquare({StartX, StartY}, {AktX, AktY});
-            AktX = p.x;
-            AktY = p.y;
-        }
-        if (links && !ankerGesetzt) {
-            // The press first takes the old area away.
-            BereichUebernehmen();
-            StartX = AktX;
-            StartY = AktY;
-        } else if (!links && ankerGesetzt) {
-            BereichUebernehmen();
-            StartX = StartY = AktX = AktY = -1;
-        }
-    } else if (werkzeug == Tool::Magnifier) {
+    switch (tool->kind) {
+    case ToolKind::Pen:
+        penStep(left);
+        break;
+    case ToolKind::Eraser:
+        eraserStep(left);
+        break;
+    case ToolKind::Shape:
+        shapeStep(*tool, shift);
+        break;
+    case ToolKind::Stamp:
+        stampStep(left);
+        break;
+    case ToolKind::Text:
+        textStep(left);
+        break;
+    case ToolKind::Area:
+        areaStep(shift);
+        break;
+    case ToolKind::Magnifier:
         LupeZeichnen();
-    } else if (werkzeug == Tool::ZoomView) {
+        break;
+    case ToolKind::ZoomView:
         ZoomSchritt(shift);
+        break;
     }
     toggleFeedback();
-    if (werkzeug == Tool::Area)
+    if (tool->kind == ToolKind::Area)
         KoordinatenAnzeigen();
     Img1->showChanges();
+}
+
+bool TScreenForm::anchorSet() const
+{
+    return StartX >= 0 && StartY >= 0;
+}
+
+void TScreenForm::constrainPointer(TShiftState shift, bool lineLike)
+{
+    if (!(shift & ssShift) || !anchorSet())
+        return;
+    const gdi::Point p = lineLike ? constrainLine({ StartX, StartY }, { AktX, AktY })
+                                  : constrainSquare({ StartX, StartY }, { AktX, AktY });
+    AktX = p.x;
+    AktY = p.y;
+}
+
+void TScreenForm::penStep(bool left)
+{
+    if (!left)
+        return;
+    StiftEinstellen();
+    ZeichenCanvas.LineTo(AktX, AktY);
+}
+
+void TScreenForm::eraserStep(bool left)
+{
+    if (!left)
+        return;
+    const EraserHalfSize h = eraserHalfSize(m_drawing.Strichdicke);
+    ZeichenCanvas.BitBlt(
+        AktX - h.hx, AktY - h.hy, 2 * h.hx + 1, 2 * h.hy + 1, m_drawing.OrigBmp, AktX - h.hx, AktY - h.hy);
+}
+
+void TScreenForm::shapeStep(const ToolProperties& tool, TShiftState shift)
+{
+    const bool left = shift & ssLeft;
+    const bool anchored = anchorSet();
+    constrainPointer(shift, tool.lineLike);
+    if (left && !anchored) {
+        StartX = AktX;
+        StartY = AktY;
+    } else if (!left && anchored) {
+        FormZeichnen();
+        StartX = StartY = AktX = AktY = -1;
+    }
+}
+
+void TScreenForm::stampStep(bool left)
+{
+    // One stamp per press: the anchor stays set until the release.
+    if (!left || StartX != -1 || StartY != -1)
+        return;
+    StartX = AktX;
+    StartY = AktY;
+    const Stempel& stempel = m_drawing.Werkzeug == Tool::CheckMark ? Haekchenstempel : Kreuzstempel;
+    SymbolZeichnen(AktX, AktY, stempel.zeichen, Symbolschrift, stempel.farbe);
+}
+
+void TScreenForm::textStep(bool left)
+{
+    if (!left)
+        return;
+    StartX = AktX;
+    StartY = AktY;
+    TextfeldPlatzieren();
+    StartX = StartY = AktX = AktY = -1;
+}
+
+void TScreenForm::areaStep(TShiftState shift)
+{
+    const bool left = shift & ssLeft;
+    const bool anchored = anchorSet();
+    constrainPointer(shift, false);
+    if (left && !anchored) {
+        // The press first takes the old area away.
+        BereichUebernehmen();
+        StartX = AktX;
+        StartY = AktY;
+    } else if (!left && anchored) {
+        BereichUebernehmen();
+        StartX = StartY = AktX = AktY = -1;
+    }
 }
 
 void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
@@ -256,7 +273,9 @@ void TScreenForm::Img1MouseUp(TMouseButton, TShiftState shift, int x, int y)
     shift = ohneLinksBeiAnderenTasten(shift);
     LinksGedrueckt = shift & ssLeft;
     const int werkzeug = m_drawing.Werkzeug;
-    if ((istFormwerkzeug(werkzeug) || werkzeug == Tool::Area) && StartX >= 0 && StartY >= 0)
+    const ToolProperties* tool = toolProperties(werkzeug);
+    const bool dragged = tool && (tool->kind == ToolKind::Shape || tool->kind == ToolKind::Area);
+    if (dragged && anchorSet())
         WerkzeugAktion(shift, x, y);
     if (werkzeug == Tool::ZoomView && !(shift & ssLeft) && MauszeigerMode != 2)
         Img2->setCursor(Qt::ArrowCursor);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 struct DrawingState;
+struct ToolProperties;
 class PaletteLink;
 class PictureView;
 class QLabel;
@@ -156,6 +157,17 @@ private:
     void setPoints(PointerPoints points);
 
     void FormShow();
+    // One tool step by kind, after the pointer point has moved.
+    void penStep(bool left);
+    void eraserStep(bool left);
+    void shapeStep(const ToolProperties& tool, TShiftState shift);
+    void stampStep(bool left);
+    void textStep(bool left);
+    void areaStep(TShiftState shift);
+    bool anchorSet() const;
+    // With Shift and an anchor: the pointer point snapped to 45 degrees for
+    // line-like shapes, onto the square's diagonal otherwise.
+    void constrainPointer(TShiftState shift, bool lineLike);
     // The zoom view's share of a tool step: pan, pick or point.
     void ZoomSchritt(TShiftState shift);
     // Logical widget units for a length in picture pixels.

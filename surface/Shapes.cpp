@@ -1,47 +1,49 @@
 // Rubber band and committed drawing of the shape tools.
 #include "drawing/DrawingState.h"
+#include "drawing/ToolTable.h"
 #include "surface/ScreenForm.h"
 #include "surface/ShapeGeometry.h"
 
 namespace {
 
-void linie(gdi::Canvas& canvas, gdi::Point von, gdi::Point bis)
+void line(gdi::Canvas& canvas, gdi::Point from, gdi::Point to)
 {
-    canvas.MoveTo(von.x, von.y);
-    canvas.LineTo(bis.x, bis.y);
+    canvas.MoveTo(from.x, from.y);
+    canvas.LineTo(to.x, to.y);
 }
 
 } // namespace
 
 void TScreenForm::FormGeometrieZeichnen()
 {
+    const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
+    if (!tool)
+        return;
     const gdi::Rect r = RechteckNormieren(AktX, AktY, StartX, StartY);
-    switch (m_drawing.Werkzeug) {
-    case Tool::Line:
-        linie(ZeichenCanvas, {StartX, StartY}, {AktX, AktY});
+    switch (tool->outline) {
+    case ShapeOutline::Line:
+        line(ZeichenCanvas, { StartX, StartY }, { AktX, AktY });
         break;
-    case Tool::Rectangle:
-    case Tool::FilledRectangle:
+    case ShapeOutline::Rectangle:
         ZeichenCanvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
         break;
-    case Tool::Arrow:
+    case ShapeOutline::Arrow:
         PfeilZeichnen(StartX, StartY, AktX, AktY, true);
         break;
-    case Tool::DoubleArrow:
+    case ShapeOutline::DoubleArrow:
         DoppelpfeilZeichnen(StartX, StartY, AktX, AktY);
         break;
-    case Tool::Ellipse:
-    case Tool::FilledEllipse:
+    case ShapeOutline::Ellipse:
         ZeichenCanvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
         break;
-    case Tool::Area:
+    case ShapeOutline::AreaBand:
         // The third line inverts the anchor pixel once more, so that it ends
         // up inverted once like every other pixel of the band.
-        linie(ZeichenCanvas, {StartX, StartY}, {AktX, StartY});
-        linie(ZeichenCanvas, {StartX, StartY}, {StartX, AktY});
-        linie(ZeichenCanvas, {StartX, StartY}, {StartX + 1, StartY});
+        line(ZeichenCanvas, { StartX, StartY }, { AktX, StartY });
+        line(ZeichenCanvas, { StartX, StartY }, { StartX, AktY });
+        line(ZeichenCanvas, { StartX, StartY }, { StartX + 1, StartY });
         break;
-    default:
+    case ShapeOutline::None:
         break;
     }
 }
@@ -60,20 +62,20 @@ void TScreenForm::GummibandZeichnen()
 void TScreenForm::FormZeichnen()
 {
     StiftEinstellen();
-    const int werkzeug = m_drawing.Werkzeug;
-    if (werkzeug == Tool::FilledRectangle || werkzeug == Tool::FilledEllipse)
+    const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
+    if (tool && tool->filled)
         FuellungEinstellen();
     FormGeometrieZeichnen();
 }
 
 void TScreenForm::PfeilZeichnen(int x1, int y1, int x2, int y2, bool schaft)
 {
-    const gdi::Point spitze{x2, y2};
+    const gdi::Point spitze { x2, y2 };
     if (schaft)
-        linie(ZeichenCanvas, {x1, y1}, spitze);
-    const ArrowHead kopf = arrowHead({x1, y1}, spitze, m_drawing.Strichdicke);
-    linie(ZeichenCanvas, spitze, kopf.firstLeg);
-    linie(ZeichenCanvas, spitze, kopf.secondLeg);
+        line(ZeichenCanvas, { x1, y1 }, spitze);
+    const ArrowHead kopf = arrowHead({ x1, y1 }, spitze, m_drawing.Strichdicke);
+    line(ZeichenCanvas, spitze, kopf.firstLeg);
+    line(ZeichenCanvas, spitze, kopf.secondLeg);
 }
 
 void TScreenForm::DoppelpfeilZeichnen(int x1, int y1, int x2, int y2)
