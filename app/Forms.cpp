@@ -2,6 +2,7 @@
 
 #include "app/MeldForm.h"
 #include "output/DruckForm.h"
+#include "palette/Befehle.h"
 #include "palette/ToolForm.h"
 #include "settings/EinstellungenForm.h"
 #include "settings/InfoBox.h"
@@ -27,6 +28,7 @@ void FormenErzeugen()
     ScreenForm = new TScreenForm(ToolForm->drawing, *ToolForm);
     ToolForm->connectSurface(*ScreenForm);
     InfoBox = new TInfoBox;
+    InfoBox->setShortcutList(shortcutList());
     DruckForm = new TDruckForm;
 }
 

@@ -27,7 +27,7 @@ Kontextmenue::Kontextmenue(QWidget* parent)
     QHash<QString, QMenu*> untermenues;
     for (const Befehlseintrag& eintrag : Befehlstabelle()) {
         const QString name = QString::fromLatin1(eintrag.menuItem);
-        QMenu* menu = eintrag.untermenue ? untermenues.value(QString::fromLatin1(eintrag.untermenue)) : this;
+        QMenu* menu = eintrag.submenu ? untermenues.value(QString::fromLatin1(eintrag.submenu)) : this;
         QAction* item = nullptr;
         switch (eintrag.befehl) {
         case Befehl::Trenner:
@@ -41,7 +41,7 @@ Kontextmenue::Kontextmenue(QWidget* parent)
             break;
         }
         default: {
-            item = menu->addAction(ImageList1(eintrag.menuBild), QString::fromUtf8(eintrag.caption));
+            item = menu->addAction(ImageList1(eintrag.menuImage), QString::fromUtf8(eintrag.caption));
             if (eintrag.shortcut != QKeyCombination()) {
                 item->setShortcut(QKeySequence(eintrag.shortcut));
                 if (!zeigtNurTaste(eintrag.befehl))

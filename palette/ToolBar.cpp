@@ -6,43 +6,34 @@
 #include <QButtonGroup>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-// Rows of two buttons from top to bottom; nullptr marks a separator.
-struct Row {
-    const char* left;
-    const char* right;
-};
+// Separators divide the groups: widths, colours, tools, zoom, commands.
+constexpr int rowsBeforeSeparator[] = {2, 7, 14, 15};
 
-const Row rows[] = {
-    {"Dicke1Btn", "Dicke2Btn"},
-    {"Dicke3Btn", "Dicke4Btn"},
-    {nullptr, nullptr},
-    {"MarkCol1Btn", "DeckCol1Btn"},
-    {"MarkCol2Btn", "DeckCol2Btn"},
-    {"MarkCol3Btn", "DeckCol3Btn"},
-    {"MarkCol4Btn", "DeckCol4Btn"},
-    {"DeckCol5Btn", "DeckCol6Btn"},
-    {nullptr, nullptr},
-    {"StiftBtn", "SchwammBtn"},
-    {"LinieBtn", "PfeilBtn"},
-    {"RechteckBtn", "RechteckGefuelltBtn"},
-    {"EllipseBtn", "EllipseGefuelltBtn"},
-    {"DoppelpfeilBtn", "TextBtn"},
-    {"HaekchenBtn", "KreuzBtn"},
-    {"BereichBtn", "LupeBtn"},
-    {nullptr, nullptr},
-    {"ZoomInBtn", "ZoomOutBtn"},
-    {nullptr, nullptr},
-    {"RueckgaengigBtn", "ClearBtn"},
-    {"DruckBtn", "SaveBtn"},
-    {"ClipBtn", "InfoBtn"},
-};
-
-// Separators are 9 pixels high after the width group and 8 after the others.
-constexpr int separatorHeight(bool afterWidths)
+// The separator after the widths is 9 pixels high, the others 8.
+constexpr int separatorHeight(int rowBefore)
 {
-    return afterWidths ? 9 : 8;
+    return rowBefore == rowsBeforeSeparator[0] ? 9 : 8;
+}
+
+// The top of a row of buttons within the toolbar.
+constexpr int rowTop(int row)
+{
+    int top = (row - 1) * ToolBar::ButtonHeight;
+    for (int before : rowsBeforeSeparator) {
+        if (before < row)
+            top += separatorHeight(before);
+    }
+    return top;
+}
+
+bool beforeInToolbar(const Befehlseintrag* a, const Befehlseintrag* b)
+{
+    return a->cell.row != b->cell.row ? a->cell.row < b->cell.row : a->cell.column < b->cell.column;
 }
 
 } // namespace
@@ -67,36 +58,32 @@ ToolBar::ToolBar(QWidget* parent)
         }
     };
 
-    auto addButton = [&](const char* name, int x, int y) {
-        const Befehlseintrag* eintrag = BefehlMitName(name);
-        Q_ASSERT(eintrag);
+    // Made row by row, left to right, so that Tab walks them in that order.
+    std::vector<const Befehlseintrag*> cells;
+    for (const Befehlseintrag& eintrag : Befehlstabelle()) {
+        if (eintrag.button)
+            cells.push_back(&eintrag);
+    }
+    std::sort(cells.begin(), cells.end(), beforeInToolbar);
+
+    int bottom = 0;
+    for (const Befehlseintrag* eintrag : cells) {
         auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(eintrag->button));
         button->setToolTip(QString::fromUtf8(eintrag->hint));
         button->setAutoRaise(true);
-        button->setIcon(ImageList1(eintrag->buttonBild));
+        button->setIcon(ImageList1(eintrag->buttonImage));
         button->setIconSize(QSize(18, 18));
-        button->setGeometry(x, y, ButtonWidth, ButtonHeight);
+        button->setGeometry(eintrag->cell.column * ButtonWidth, rowTop(eintrag->cell.row), ButtonWidth,
+                            ButtonHeight);
         if (QButtonGroup* group = groupOf(eintrag->befehl)) {
             button->setCheckable(true);
             group->addButton(button);
         }
         connect(button, &QToolButton::clicked, this, [this, eintrag] { emit befehl(*eintrag); });
-    };
-
-    int y = 0;
-    bool afterWidths = true;
-    for (const Row& row : rows) {
-        if (!row.left) {
-            y += separatorHeight(afterWidths);
-            afterWidths = false;
-            continue;
-        }
-        addButton(row.left, 0, y);
-        addButton(row.right, ButtonWidth, y);
-        y += ButtonHeight;
+        bottom = std::max(bottom, rowTop(eintrag->cell.row) + ButtonHeight);
     }
-    resize(2 * ButtonWidth, y);
+    resize(2 * ButtonWidth, bottom);
 }
 
 QToolButton* ToolBar::Button(const QString& name) const

@@ -1,13 +1,16 @@
 // Replacing the built-in texts from a translation file next to the program.
+#include "palette/Uebersetzung.h"
+
 #include "app/Forms.h"
 #include "output/DruckForm.h"
+#include "palette/Befehle.h"
 #include "palette/ToolForm.h"
 #include "settings/EinstellungenForm.h"
 #include "settings/InfoBox.h"
 #include "settings/Uebersetzungsdatei.h"
-#include "settings/Uebersetzungstabelle.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -23,6 +26,22 @@ QObject* formNamens(const char* name)
 }
 
 } // namespace
+
+std::span<const Uebersetzungseintrag> Uebersetzungstabelle()
+{
+    static const std::vector<Uebersetzungseintrag> table = [] {
+        std::vector<Uebersetzungseintrag> entries = commandTranslations();
+        const std::span<const Uebersetzungseintrag> forms = formTranslations();
+        entries.insert(entries.end(), forms.begin(), forms.end());
+        return entries;
+    }();
+    return table;
+}
+
+void UebersetzungAnwenden(const Uebersetzungsdatei& datei, const Uebersetzungssetzer& setzen)
+{
+    UebersetzungAnwenden(Uebersetzungstabelle(), datei, setzen);
+}
 
 void TToolForm::UebersetzungLaden()
 {

@@ -107,33 +107,10 @@ const QString ueberText = QStringLiteral(
     "Copyright © 2009 Kestrelworks. Alle Rechte vorbehalten.\n"
     "Übersetzungen: scrawlpad_translation.ini im Programmordner.");
 
-const QString tastenText = QStringLiteral(
-    "Tastenkürzel\n\n"
-    "F9\tStart / Fertig\n"
-    "F1\tInfo / Einstellungen / Hilfe\n"
-    "Strg+1 bis Strg+4\tStrichdicke\n"
-    "Alt+1 bis Alt+4\ttransparente Farben\n"
-    "Umschalt+Alt+1 bis 6\tdeckende Farben\n"
-    "Alt+S\tStift\n"
-    "Alt+G\tRadiergummi\n"
-    "Alt+L\tLinie\n"
-    "Alt+P\tPfeil\n"
-    "Alt+D\tDoppelpfeil\n"
-    "Alt+R\tRechteck (Umschalt+Alt+R gefüllt)\n"
-    "Alt+E\tEllipse (Umschalt+Alt+E gefüllt)\n"
-    "Alt+T\tText\n"
-    "Alt+H\tHäkchen\n"
-    "Alt+K\tKreuz\n"
-    "Alt+B\tBereich auswählen\n"
-    "Alt+U\tLupe\n"
-    "Strg+Z\tZoomansicht\n"
-    "Strg+Plus, Strg+Minus\thinein- und herauszoomen\n"
-    "Strg+Rückschritt\tRückgängig\n"
-    "Strg+Entf\tAlles löschen\n"
-    "Strg+P\tDrucken\n"
-    "Strg+S\tSpeichern\n"
-    "Strg+C\tIn die Zwischenablage\n\n"
-    "Mit gedrückter Umschalttaste folgen Linien 45-Grad-Schritten, Rechtecke und Ellipsen werden "
+// The shortcut list comes from the palette, which knows its commands; the box frames it.
+const QString shortcutHeading = QStringLiteral("Tastenkürzel\n\n");
+const QString shiftNote = QStringLiteral(
+    "\n\nMit gedrückter Umschalttaste folgen Linien 45-Grad-Schritten, Rechtecke und Ellipsen werden "
     "zu Quadraten und Kreisen.");
 
 } // namespace
@@ -200,9 +177,10 @@ void TInfoBox::ObererTeilErzeugen()
     Label2->setText(QStringLiteral("Internet:"));
     Label1 = verweisLabel(Panel1, "Label1", 120, 172, [this] { Label1Click(); });
 
-    Memo2 = memo(Panel1, "Memo2", { 72, 200, 424, 186 }, tastenText);
+    Memo2 = memo(Panel1, "Memo2", { 72, 200, 424, 186 }, {});
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setTabStopDistance(150);
+    setShortcutList({});
 }
 
 void TInfoBox::KnoepfeErzeugen()
@@ -274,6 +252,11 @@ void TInfoBox::InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen)
     Label3->adjustSize();
     Image2->setPixmap(bildLaden(einstellungen.angebotBild, Image2->size()));
     Image3->setPixmap(bildLaden(einstellungen.angebotVerweisBild, Image3->size()));
+}
+
+void TInfoBox::setShortcutList(const QStringList& lines)
+{
+    Memo2->setPlainText(shortcutHeading + lines.join(QLatin1Char('\n')) + shiftNote);
 }
 
 void TInfoBox::FormCreate()

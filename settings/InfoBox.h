@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QFrame;
 class QLabel;
@@ -45,6 +46,8 @@ public:
 
     // Takes over addresses, texts and pictures; the labels show them at once.
     void InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen);
+    // The shortcuts Memo2 lists, one "keys<Tab>what they do" a line.
+    void setShortcutList(const QStringList& lines);
 
     QFrame* Panel1 = nullptr;
     QLabel* Image1 = nullptr;

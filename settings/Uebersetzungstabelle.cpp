@@ -11,22 +11,10 @@
 
 namespace {
 
-constexpr Uebersetzungsziel keinZiel { Zielart::Menuepunkt, nullptr };
-
 // Start/Fertig: an entry of the palette's caption or hint table.
 constexpr Uebersetzungseintrag tabelle(const char* schluessel, const char* name, int index)
 {
     return { schluessel, "ToolForm", { Zielart::Tabelleneintrag, name, index }, keinZiel, "", "" };
-}
-
-// A palette command: the menu item's caption and the toolbar button's hint,
-// either of them possibly absent.
-constexpr Uebersetzungseintrag befehl(const char* schluessel, const char* menuItem, const char* button)
-{
-    const Uebersetzungsziel knopf = button ? Uebersetzungsziel { Zielart::Hinweis, button } : keinZiel;
-    if (!menuItem)
-        return { schluessel, "ToolForm", knopf, keinZiel, "", "" };
-    return { schluessel, "ToolForm", { Zielart::Menuepunkt, menuItem }, knopf, "", "" };
 }
 
 constexpr Uebersetzungseintrag steuerung(const char* schluessel, const char* form, Zielart art,
@@ -47,50 +35,11 @@ constexpr Uebersetzungseintrag knopf(const char* schluessel, const char* form, c
 }
 
 constexpr Uebersetzungseintrag eintraege[] = {
-    // Tool palette.
+    // The palette's Start/Fertig tables.
     tabelle("btn_start", "Beschriftungen", 0),
     tabelle("btn_fertig", "Beschriftungen", 1),
     tabelle("btn_starthint", "Hinweise", 0),
     tabelle("btn_fertighint", "Hinweise", 1),
-    befehl("btn_groesse", "Strichdicke1", nullptr),
-    befehl("btn_groesse1", nullptr, "Dicke1Btn"),
-    befehl("btn_groesse2", nullptr, "Dicke2Btn"),
-    befehl("btn_groesse3", nullptr, "Dicke3Btn"),
-    befehl("btn_groesse4", nullptr, "Dicke4Btn"),
-    befehl("btn_farbe", "Farbe1", nullptr),
-    befehl("btn_transrot", "MarkCol1", "MarkCol1Btn"),
-    befehl("btn_transgelb", "MarkCol2", "MarkCol2Btn"),
-    befehl("btn_transgruen", "MarkCol3", "MarkCol3Btn"),
-    befehl("btn_transblau", "MarkCol4", "MarkCol4Btn"),
-    befehl("btn_deckrot", "DeckCol1", "DeckCol1Btn"),
-    befehl("btn_deckgelb", "DeckCol2", "DeckCol2Btn"),
-    befehl("btn_deckgruen", "DeckCol3", "DeckCol3Btn"),
-    befehl("btn_deckblau", "DeckCol4", "DeckCol4Btn"),
-    befehl("btn_deckweiss", "DeckCol5", "DeckCol5Btn"),
-    befehl("btn_deckschwarz", "DeckCol6", "DeckCol6Btn"),
-    befehl("btn_stift", "Stift1", "StiftBtn"),
-    befehl("btn_radiergummi", "Radiergummi1", "SchwammBtn"),
-    befehl("btn_linie", "Linie1", "LinieBtn"),
-    befehl("btn_pfeil", "Pfeil1", "PfeilBtn"),
-    befehl("btn_doppelpfeil", "DoppelPfeil1", "DoppelpfeilBtn"),
-    befehl("btn_rechteck", "Rechteck1", "RechteckBtn"),
-    befehl("btn_rechteckgefuellt", "RechteckGefuellt1", "RechteckGefuelltBtn"),
-    befehl("btn_ellipse", "Ellipse1", "EllipseBtn"),
-    befehl("btn_ellipsegefuellt", "EllipseGefuellt1", "EllipseGefuelltBtn"),
-    befehl("btn_text", "Text1", "TextBtn"),
-    befehl("btn_haekchen", "Haekchen1", "HaekchenBtn"),
-    befehl("btn_kreuz", "Kreuz1", "KreuzBtn"),
-    befehl("btn_bereich", "Bereich1", "BereichBtn"),
-    befehl("btn_lupe", "Lupe1", "LupeBtn"),
-    befehl("btn_zoomansicht", "Zoom1", nullptr),
-    befehl("btn_hineinzoomen", "Hineinzoomen1", "ZoomInBtn"),
-    befehl("btn_herauszoomen", "Herauszoomen1", "ZoomOutBtn"),
-    befehl("btn_rueckgaengig", "Rckgngig1", "RueckgaengigBtn"),
-    befehl("btn_loeschen", "Alleslschen1", "ClearBtn"),
-    befehl("btn_drucken", "Drucken1", "DruckBtn"),
-    befehl("btn_speichern", "Speichern1", "SaveBtn"),
-    befehl("btn_zwischenablage", "IndieZwischenablage1", "ClipBtn"),
-    befehl("btn_info", "Info1", "InfoBtn"),
     // The palette's save dialog.
     steuerung("speichern_bildschirmspeichern", "ToolForm", Zielart::Fenstertitel, "SaveBMP"),
     steuerung("speichern_filter", "ToolForm", Zielart::Dateifilter, "SaveBMP"),
@@ -124,7 +73,7 @@ constexpr Uebersetzungseintrag eintraege[] = {
     knopf("einstellungen_abbrechenbtn", "EinstellungenForm", "AbbrBtn"),
 };
 
-static_assert(std::size(eintraege) == 70);
+static_assert(std::size(eintraege) == 31);
 
 QObject* zielObjekt(QObject* form, const Uebersetzungsziel& ziel)
 {
@@ -157,14 +106,15 @@ bool beschriften(QObject* objekt, const QString& text)
 
 } // namespace
 
-std::span<const Uebersetzungseintrag> Uebersetzungstabelle()
+std::span<const Uebersetzungseintrag> formTranslations()
 {
     return eintraege;
 }
 
-void UebersetzungAnwenden(const Uebersetzungsdatei& datei, const Uebersetzungssetzer& setzen)
+void UebersetzungAnwenden(std::span<const Uebersetzungseintrag> tabelle, const Uebersetzungsdatei& datei,
+    const Uebersetzungssetzer& setzen)
 {
-    for (const Uebersetzungseintrag& eintrag : eintraege) {
+    for (const Uebersetzungseintrag& eintrag : tabelle) {
         for (const Uebersetzungsziel* ziel : { &eintrag.ziel, &eintrag.zweitesZiel }) {
             if (!ziel->objekt)
                 continue;

@@ -37,6 +37,9 @@ struct Uebersetzungsziel {
     int index = 0;
 };
 
+// The absent second target.
+inline constexpr Uebersetzungsziel keinZiel { Zielart::Menuepunkt, nullptr };
+
 // One key: the form whose controls it sets, up to two targets (a menu item
 // and the toolbar button of the same command share a key) and the
 // decoration put around the value read.
@@ -49,16 +52,22 @@ struct Uebersetzungseintrag {
     const char* nach;
 };
 
-// The 70 keys: tool palette, save dialog, print dialog, info box, settings dialog.
-std::span<const Uebersetzungseintrag> Uebersetzungstabelle();
+// The 31 keys that name no command of the palette: the Start/Fertig tables,
+// the save dialog, the print dialog, the info box and the settings dialog.
+// The keys of the palette's menu items and toolbar buttons come with the
+// palette's command rows; the whole table of 70 keys, Uebersetzungstabelle(),
+// is in palette/Uebersetzung.h.
+std::span<const Uebersetzungseintrag> formTranslations();
 
 using Uebersetzungssetzer = std::function<void(
     const Uebersetzungseintrag& eintrag, const Uebersetzungsziel& ziel, const QString& text)>;
 
-// Hands every target of every key its text: the key's value as the file gives
-// it ("xxx" when absent) with the key's decoration. A key with two targets is
-// looked up once for each. Table order; the order has no visible effect.
-void UebersetzungAnwenden(const Uebersetzungsdatei& datei, const Uebersetzungssetzer& setzen);
+// Hands every target of every key of tabelle its text: the key's value as
+// the file gives it ("xxx" when absent) with the key's decoration. A key with
+// two targets is looked up once for each. Table order; the order has no
+// visible effect.
+void UebersetzungAnwenden(std::span<const Uebersetzungseintrag> tabelle, const Uebersetzungsdatei& datei,
+    const Uebersetzungssetzer& setzen);
 
 // Puts the text on the target within form (looked up by object name; the
 // form itself for its own window caption), always shown as plain text: a

@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 #include "controls/TBitBtn2.h"
+#include "palette/Uebersetzung.h"
 #include "settings/DokumentOeffnen.h"
 #include "settings/EinstellungenForm.h"
 #include "settings/InfoBox.h"
@@ -86,6 +87,16 @@ TEST_F(InfoBoxTest, ShowsTitleVersionAndItsFixedTexts)
     EXPECT_EQ(InfoBox->OkBtn->text(), QStringLiteral("Schließen"));
     EXPECT_FALSE(InfoBox->Memo1->toPlainText().isEmpty());
     EXPECT_FALSE(InfoBox->Memo2->toPlainText().isEmpty());
+}
+
+TEST_F(InfoBoxTest, ListsThePalettesShortcuts)
+{
+    const QStringList lines = InfoBox->Memo2->toPlainText().split(u'\n');
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.first(), QStringLiteral("Tastenkürzel"));
+    for (const char* line : { "F9\tStart / Fertig", "Umschalt+Alt+1 bis 6\tdeckende Farben",
+             "Strg+Rückschritt\tRückgängig", "F1\tInfo / Einstellungen / Hilfe" })
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
 TEST_F(InfoBoxTest, ShowsTheApplicationIcon)

@@ -1,3 +1,4 @@
+#include "palette/Uebersetzung.h"
 #include "settings/Uebersetzungsdatei.h"
 #include "settings/Uebersetzungstabelle.h"
 
