@@ -79,6 +79,23 @@ constexpr int captionFlags = Qt::AlignCenter | lineFlags;
 
 } // namespace
 
+TBitBtn2* dialogButton(
+    QWidget* parent, const char* name, const QString& caption, const QRect& geometry, const QFont& font)
+{
+    auto* button = new TBitBtn2(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setGeometry(geometry);
+    button->setFont(font);
+    QPalette black = button->palette();
+    black.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(black);
+    button->setStyle3D(1);
+    button->setShadow(0);
+    button->setSelColor(Qt::black);
+    return button;
+}
+
 QFont SchriftFuerBreite(QFont font, const QString& caption, int breite)
 {
     int points = QFontInfo(font).pointSize();

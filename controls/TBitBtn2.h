@@ -192,6 +192,12 @@ private:
     bool m_windowCreated = false;
 };
 
+// A push button of the program's dialogs, named and placed: no glyph,
+// Style3D 1, no shadow, SelColor black and a black caption in font. The
+// dialog sets what else the button does (Default, Cancel, ModalResult).
+TBitBtn2* dialogButton(
+    QWidget* parent, const char* name, const QString& caption, const QRect& geometry, const QFont& font);
+
 // The font lowered one point at a time, down to 1 point, until the caption
 // fits the width on one line. A caption that fits keeps the font unchanged.
 QFont SchriftFuerBreite(QFont font, const QString& caption, int breite);

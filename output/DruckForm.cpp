@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -77,20 +76,6 @@ template <class Widget> Widget* benannt(Widget* widget, const char* name)
     return widget;
 }
 
-// The dialog's buttons use a black 11-pixel font and a plain face.
-void knopfGestalten(TBitBtn2& knopf)
-{
-    QFont schrift(QStringLiteral("Arial"));
-    schrift.setPixelSize(11);
-    knopf.setFont(schrift);
-    QPalette schwarz = knopf.palette();
-    schwarz.setColor(QPalette::ButtonText, Qt::black);
-    knopf.setPalette(schwarz);
-    knopf.setStyle3D(1);
-    knopf.setShadow(0);
-    knopf.setSelColor(Qt::black);
-}
-
 } // namespace
 
 TDruckForm::TDruckForm(QWidget* parent)
@@ -130,13 +115,12 @@ TDruckForm::TDruckForm(QWidget* parent)
     DruckerInfo->setAlignment(Qt::AlignCenter);
     DruckerInfo->setGeometry(10, 16, 399, 29);
 
-    for (const Knopf& k : knoepfe) {
-        TBitBtn2* knopf = benannt(new TBitBtn2(this), k.name);
-        knopf->setText(QString::fromUtf8(k.text));
-        knopf->setGeometry(k.x, 200, 97, 25);
-        knopfGestalten(*knopf);
-        this->*k.knopf = knopf;
-    }
+    // The buttons use a black 11-pixel font.
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPixelSize(11);
+    for (const Knopf& k : knoepfe)
+        this->*k.knopf
+            = dialogButton(this, k.name, QString::fromUtf8(k.text), { k.x, 200, 97, 25 }, buttonFont);
     DruckBtn->setDefault(true);
     AbbrBtn->setCancel(true);
     // The result Cancel, numbered as the button kinds number it.

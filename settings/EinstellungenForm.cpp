@@ -16,18 +16,6 @@ namespace {
 constexpr int OkErgebnis = 1;
 constexpr int AbbrechenErgebnis = 2;
 
-TBitBtn2* knopf(QWidget* parent, const char* name, const QString& caption, const QRect& geometrie)
-{
-    auto* btn = new TBitBtn2(parent);
-    btn->setObjectName(QLatin1String(name));
-    btn->setText(caption);
-    btn->setGeometry(geometrie);
-    btn->setStyle3D(1);
-    btn->setShadow(0);
-    btn->setSelColor(Qt::black);
-    return btn;
-}
-
 template <typename Steuerelement>
 Steuerelement* steuerelement(
     QWidget* parent, const char* name, const QString& caption, const QRect& geometrie)
@@ -88,10 +76,10 @@ TEinstellungenForm::TEinstellungenForm(QWidget* parent)
     AutoCloseCheck = steuerelement<QCheckBox>(GroupBox2, "AutoCloseCheck",
         QStringLiteral(" Mit Klick auf 'Fertig' [F9] gesamtes Programm beenden "), { 24, 52, 385, 17 });
 
-    OkBtn = knopf(this, "OkBtn", QStringLiteral("OK"), { 239, 279, 97, 25 });
+    OkBtn = dialogButton(this, "OkBtn", QStringLiteral("OK"), { 239, 279, 97, 25 }, font());
     OkBtn->setDefault(true);
     OkBtn->setModalResult(OkErgebnis);
-    AbbrBtn = knopf(this, "AbbrBtn", QStringLiteral("Abbrechen"), { 343, 279, 97, 25 });
+    AbbrBtn = dialogButton(this, "AbbrBtn", QStringLiteral("Abbrechen"), { 343, 279, 97, 25 }, font());
     AbbrBtn->setCancel(true);
     AbbrBtn->setModalResult(AbbrechenErgebnis);
 }

@@ -186,16 +186,8 @@ void TInfoBox::ObererTeilErzeugen()
 void TInfoBox::KnoepfeErzeugen()
 {
     auto knopf = [this](const char* name, const char* text, int y) {
-        auto* button = new TBitBtn2(this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setText(QString::fromUtf8(text));
-        button->setGeometry(437, y, 89, 29);
-        button->setFont(schrift("MS Sans Serif", 11));
-        farbeSetzen(button, QPalette::ButtonText, Qt::black);
-        button->setStyle3D(1);
-        button->setShadow(0);
-        button->setSelColor(Qt::black);
-        return button;
+        return dialogButton(
+            this, name, QString::fromUtf8(text), { 437, y, 89, 29 }, schrift("MS Sans Serif", 11));
     };
     EinstellBtn = knopf("EinstellBtn", "Einstellungen...", 448);
     connect(EinstellBtn, &QAbstractButton::clicked, this, &TInfoBox::EinstellBtnClick);
