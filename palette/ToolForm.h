@@ -78,8 +78,10 @@ public:
     void LupeBtnClick();
     // The zoom view: enter at factor 2 keeping the picture point under (x, y)
     // in place, change the factor around a point, and the two step commands.
-    void ZoomInit(float x, float y) override;
-    void ZoomSetzen(float x, float y, float faktor) override;
+    void ZoomInit(float x, float y);
+    void ZoomSetzen(float x, float y, float faktor);
+    // The one rule of the wheel, the keys and the buttons.
+    void zoomStep(int direction, float x, float y) override;
     void ZoomInBtnClick() override;
     void ZoomOutBtnClick() override;
     void TextFarbeNachfuehren();

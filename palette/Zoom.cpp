@@ -1,5 +1,6 @@
 // Entering, stepping and leaving the zoom view, and the magnifier command.
 #include "drawing/ScreenCapture.h"
+#include "drawing/ZoomStep.h"
 #include "palette/Befehle.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
@@ -16,7 +17,7 @@ namespace {
 QPointF bildschirmmitte()
 {
     const QSize groesse = PrimaerbildschirmGroesse();
-    return {groesse.width() / 2.0, groesse.height() / 2.0};
+    return { groesse.width() / 2.0, groesse.height() / 2.0 };
 }
 
 } // namespace
@@ -51,25 +52,29 @@ void TToolForm::ZoomSetzen(float x, float y, float faktor)
     }
 }
 
+void TToolForm::zoomStep(int direction, float x, float y)
+{
+    if (drawing.Werkzeug != Tool::ZoomView) {
+        // Outside the zoom view only a step in enters it.
+        if (direction > 0)
+            ZoomInit(x, y);
+        return;
+    }
+    drawing.ZoomStufe = zoomStepAfter(drawing.ZoomStufe, direction);
+    ZoomSetzen(x, y, float(Zoomfaktoren[std::size_t(drawing.ZoomStufe)]));
+}
+
 void TToolForm::ZoomInBtnClick()
 {
     ToolBar1->WerkzeugeFreigeben();
     const QPointF mitte = bildschirmmitte();
-    if (drawing.Werkzeug != Tool::ZoomView) {
-        ZoomInit(float(mitte.x()), float(mitte.y()));
-        return;
-    }
-    drawing.ZoomStufe = std::min(drawing.ZoomStufe + 1, 8);
-    ZoomSetzen(float(mitte.x()), float(mitte.y()), float(Zoomfaktoren[std::size_t(drawing.ZoomStufe)]));
+    zoomStep(+1, float(mitte.x()), float(mitte.y()));
 }
 
 void TToolForm::ZoomOutBtnClick()
 {
-    if (drawing.Werkzeug != Tool::ZoomView)
-        return;
     const QPointF mitte = bildschirmmitte();
-    drawing.ZoomStufe = std::max(drawing.ZoomStufe - 1, 1);
-    ZoomSetzen(float(mitte.x()), float(mitte.y()), float(Zoomfaktoren[std::size_t(drawing.ZoomStufe)]));
+    zoomStep(-1, float(mitte.x()), float(mitte.y()));
 }
 
 void TToolForm::LupeBtnClick()

@@ -15,10 +15,10 @@ public:
     // Whether the key is the shortcut of a menu item; menu shortcuts go before the focused control.
     virtual bool isMenuShortcut(const QKeyEvent& key) const = 0;
 
-    // The zoom view: entering it around a point, changing its factor around a
-    // point, and the step commands of the zoom keys.
-    virtual void ZoomInit(float x, float y) = 0;
-    virtual void ZoomSetzen(float x, float y, float faktor) = 0;
+    // One zoom step in `direction` (+1 in, -1 out) about the view point (x, y),
+    // entering or leaving the zoom view as the step demands; and the step
+    // commands of the zoom keys, which zoom about the centre.
+    virtual void zoomStep(int direction, float x, float y) = 0;
     virtual void ZoomInBtnClick() = 0;
     virtual void ZoomOutBtnClick() = 0;
 

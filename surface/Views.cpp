@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+
 #include <cmath>
 
 int TScreenForm::logisch(int geraet) const
@@ -39,7 +40,8 @@ void TScreenForm::BereichAnzeigen()
         BereichInfoPan->move(logisch(b.Left), logisch(b.Top) - BereichInfoPan->height());
         BereichInfoPan->setText(BereichInfoText(b));
     }
-    for (QWidget* w : {BereichX1Pan, BereichY1Pan, BereichX2Pan, BereichY2Pan, static_cast<QWidget*>(BereichInfoPan)})
+    for (QWidget* w :
+        { BereichX1Pan, BereichY1Pan, BereichX2Pan, BereichY2Pan, static_cast<QWidget*>(BereichInfoPan) })
         w->setVisible(zeigen);
 }
 
@@ -48,8 +50,9 @@ namespace {
 // The read-out panels get out of the pointer's way, jumping between the two top corners.
 void ausweichen(QLabel* panel, int aktX, int aktY, int viewWidth)
 {
-    panel->move(PanelAusweichen(aktX, aktY, panel->x(), panel->y(), panel->width(), panel->height(), viewWidth),
-                panel->y());
+    panel->move(
+        PanelAusweichen(aktX, aktY, panel->x(), panel->y(), panel->width(), panel->height(), viewWidth),
+        panel->y());
 }
 
 } // namespace
@@ -64,7 +67,7 @@ void TScreenForm::KoordinatenAnzeigen()
 void TScreenForm::ZoomVerschieben(float offH, float offV)
 {
     const ZoomOffsets o = ZoomOffsetsEinpassen(offH, offV, m_drawing.ZoomFaktor, Img2->deviceWidth(),
-                                               Img2->deviceHeight(), Img2->Bitmap.width(), Img2->Bitmap.height());
+        Img2->deviceHeight(), Img2->Bitmap.width(), Img2->Bitmap.height());
     Img2->setOffsets(o.horz, o.vert);
 }
 
@@ -72,7 +75,7 @@ void TScreenForm::ZoomInfoAnzeigen()
 {
     ZoomPanZoomLab->setText(ZoomProzentText(m_drawing.ZoomFaktor));
     const bool punkt = AktX >= 0 && AktY >= 0;
-    gdi::Point bild{-1, -1};
+    gdi::Point bild { -1, -1 };
     if (punkt) {
         bild = BildpunktUnter(AktX, AktY, Img2->OffsetHorz(), Img2->OffsetVert(), m_drawing.ZoomFaktor);
         ZoomPanXLab->setText(QString::number(bild.x));
@@ -84,11 +87,12 @@ void TScreenForm::ZoomInfoAnzeigen()
     }
     ZoomPanKlammern->setVisible(punkt);
     QPalette farben = ZoomPanColLab2->palette();
-    if (punkt && bild.x >= 0 && bild.y >= 0 && bild.x < Zeichenbitmap.width() && bild.y < Zeichenbitmap.height()) {
+    if (punkt && bild.x >= 0 && bild.y >= 0 && bild.x < Zeichenbitmap.width()
+        && bild.y < Zeichenbitmap.height()) {
         Zeigerfarbe = Zeichenbitmap.pixel(bild.x, bild.y);
         ZoomPanColLab->setText(FarbText(Zeigerfarbe));
         farben.setColor(QPalette::Window,
-                        QColor(int(Zeigerfarbe & 0xFF), int((Zeigerfarbe >> 8) & 0xFF), int((Zeigerfarbe >> 16) & 0xFF)));
+            QColor(int(Zeigerfarbe & 0xFF), int((Zeigerfarbe >> 8) & 0xFF), int((Zeigerfarbe >> 16) & 0xFF)));
     } else {
         ZoomPanColLab->clear();
         farben.setColor(QPalette::Window, Qt::white);
@@ -150,17 +154,18 @@ void TScreenForm::LupeZeichnen()
     if (AktX < 0 || AktY < 0 || m_palette.firstActivationPending())
         return;
     const int f = m_drawing.LupenFaktor;
-    const LupenRechtecke g = LupenGeometrie(AktX, AktY, m_drawing.Strichdicke, f, Img2->deviceWidth(),
-                                            Img2->deviceHeight());
+    const LupenRechtecke g
+        = LupenGeometrie(AktX, AktY, m_drawing.Strichdicke, f, Img2->deviceWidth(), Img2->deviceHeight());
     const Lupengroesse groesse = LupenGroesse(m_drawing.Strichdicke);
-    const QRectF vorher(LupenLayer->Location, QSizeF(LupenLayer->Bitmap.width(), LupenLayer->Bitmap.height()));
+    const QRectF vorher(
+        LupenLayer->Location, QSizeF(LupenLayer->Bitmap.width(), LupenLayer->Bitmap.height()));
     LupenLayer->Location = QPointF(g.left, g.top);
     gdi::Bitmap& lupe = LupenLayer->Bitmap;
     if (lupe.width() != groesse.w || lupe.height() != groesse.h)
         lupe.setSize(groesse.w, groesse.h);
     lupe.fill(0xFFFFFF);
     gdi::Canvas canvas(lupe);
-    canvas.StretchBlt({0, 0, groesse.w, groesse.h}, Img2->Bitmap, g.bildbereich);
+    canvas.StretchBlt({ 0, 0, groesse.w, groesse.h }, Img2->Bitmap, g.bildbereich);
     canvas.setPen(0x000000, 1);
     canvas.setRasterOp(gdi::R2_COPYPEN);
     canvas.setBrush(gdi::BrushStyle::Hollow);
@@ -190,10 +195,6 @@ void TScreenForm::MausradNachricht(int direction)
     QWidget* aktiv = QApplication::activeWindow();
     if (!MausradZoom || (aktiv != this && !m_palette.paletteActive()))
         return;
-    if (m_drawing.Werkzeug == Tool::ZoomView) {
-        m_drawing.ZoomStufe = direction > 0 ? std::min(m_drawing.ZoomStufe + 1, 8) : std::max(m_drawing.ZoomStufe - 1, 1);
-        m_palette.ZoomSetzen(float(AktX), float(AktY), float(Zoomfaktoren[std::size_t(m_drawing.ZoomStufe)]));
-    } else if (direction > 0) {
-        m_palette.ZoomInit(float(AktX), float(AktY));
-    }
+    // The wheel zooms about the pointer point.
+    m_palette.zoomStep(direction, float(AktX), float(AktY));
 }
