@@ -47,20 +47,20 @@ Color Bitmap::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return 0;
-    return detail::fromStorage(reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y))[x]);
+    return fromQRgb(reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y))[x]);
 }
 
 void Bitmap::setPixel(int x, int y, Color color)
 {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
-    reinterpret_cast<std::uint32_t*>(m_image.scanLine(y))[x] = detail::toStorage(color);
+    reinterpret_cast<std::uint32_t*>(m_image.scanLine(y))[x] = toQRgb(color);
 }
 
 void Bitmap::fill(Color color)
 {
     if (!isEmpty())
-        m_image.fill(detail::toStorage(color));
+        m_image.fill(toQRgb(color));
 }
 
 Bitmap Bitmap::fromImage(const QImage& image)

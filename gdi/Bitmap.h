@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QRgb>
 #include <cstdint>
 
 namespace gdi {
@@ -11,6 +13,29 @@ using Color = std::uint32_t;
 constexpr Color rgb(int r, int g, int b)
 {
     return Color(r & 0xFF) | (Color(g & 0xFF) << 8) | (Color(b & 0xFF) << 16);
+}
+
+// The one conversion between a colour value and Qt's colours. A QRgb is
+// 0xAARRGGBB, as Format_RGB32 stores a pixel; colours are opaque, so the
+// alpha of a QRgb or QColor handed in is dropped.
+constexpr QRgb toQRgb(Color color)
+{
+    return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+constexpr Color fromQRgb(QRgb rgb)
+{
+    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+inline QColor toQColor(Color color)
+{
+    return QColor::fromRgb(toQRgb(color));
+}
+
+inline Color fromQColor(const QColor& color)
+{
+    return fromQRgb(color.rgb());
 }
 
 // Half-open rectangle: covers Left <= x < Right, Top <= y < Bottom.

@@ -131,7 +131,7 @@ void Canvas::paint(detail::Coverage& coverage, Color color)
     QImage& image = m_target.writableImage();
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const std::uint32_t value = detail::toStorage(color);
+    const std::uint32_t value = toQRgb(color);
     for (const detail::Span& span : spans) {
         auto* row = reinterpret_cast<std::uint32_t*>(bits + span.y * stride);
         detail::applyRasterOp(m_rop, row + span.x0, row + span.x1, value);
@@ -250,8 +250,7 @@ void Canvas::TextOut(int x, int y, const QString& text)
     {
         QPainter painter(&image);
         painter.setFont(m_font);
-        painter.setPen(QColor(int(m_fontColor & 0xFF), int((m_fontColor >> 8) & 0xFF),
-            int((m_fontColor >> 16) & 0xFF)));
+        painter.setPen(toQColor(m_fontColor));
         painter.drawText(QPoint(left, baseline), text);
     }
     // Glyphs may reach past their cell (and smoothing past their ink box by a

@@ -6,22 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 
-// Pixel storage of the raster layer: Format_RGB32 keeps 0xFFRRGGBB in memory,
-// while colours travel as 0x00BBGGRR. These helpers are the only place that
-// converts between the two and the only place a raster operation meets a pixel.
+// Pixel storage of the raster layer: Format_RGB32 keeps a colour as its QRgb,
+// 0xFFRRGGBB (gdi::toQRgb), while colours travel as 0x00BBGGRR. This is the
+// only place a raster operation meets a pixel.
 namespace gdi::detail {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
-
-constexpr std::uint32_t toStorage(Color color)
-{
-    return kOpaque | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
-}
-
-constexpr Color fromStorage(std::uint32_t pixel)
-{
-    return ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
-}
 
 // Applies the raster operation with the stored colour value to the pixels [begin, end).
 inline void applyRasterOp(RasterOp op, std::uint32_t* begin, std::uint32_t* end, std::uint32_t value)

@@ -6,6 +6,7 @@
 #include "gdi/Canvas.h"
 #include "test_gdi_support.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
@@ -36,6 +37,31 @@ TEST(Bitmap, ColoursAreStoredAsOpaqueRgbAndReadBackAsBgr)
     EXPECT_EQ(bitmap.image().pixel(1, 0), 0xFF0000FFu);
     EXPECT_EQ(bitmap.pixel(0, 0), 0x563412u);
     EXPECT_EQ(bitmap.pixel(1, 0), 0xFF0000u);
+}
+
+TEST(Colour, QtColoursSwapRedAndBlueAndAreOpaque)
+{
+    const struct {
+        const char* name;
+        gdi::Color color;
+        QColor qt;
+    } cases[] = {
+        { "red is the low byte", 0x0000FF, QColor(255, 0, 0) },
+        { "blue is the third byte", 0xFF0000, QColor(0, 0, 255) },
+        { "mixed", gdi::rgb(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56) },
+        { "white", 0xFFFFFF, QColor(255, 255, 255) },
+        { "black", 0x000000, QColor(0, 0, 0) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gdi::toQColor(c.color), c.qt);
+        EXPECT_EQ(gdi::toQRgb(c.color), c.qt.rgb());
+        EXPECT_EQ(gdi::fromQColor(c.qt), c.color);
+        EXPECT_EQ(gdi::fromQRgb(c.qt.rgb()), c.color);
+    }
+    // A colour value has no alpha: a translucent Qt colour comes in opaque.
+    EXPECT_EQ(gdi::fromQColor(QColor(0x12, 0x34, 0x56, 0x80)), 0x563412u);
+    EXPECT_EQ(gdi::fromQRgb(qRgba(0x12, 0x34, 0x56, 0)), 0x563412u);
 }
 
 TEST(Bitmap, FillSetsEveryPixel)
