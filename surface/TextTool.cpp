@@ -10,20 +10,6 @@
 #include <QLineEdit>
 #include <cmath>
 
-namespace {
-
-QColor alsQColor(gdi::Color farbe)
-{
-    return QColor(int(farbe & 0xFF), int((farbe >> 8) & 0xFF), int((farbe >> 16) & 0xFF));
-}
-
-gdi::Color alsFarbe(const QColor& farbe)
-{
-    return gdi::rgb(farbe.red(), farbe.green(), farbe.blue());
-}
-
-} // namespace
-
 int TScreenForm::geraetePixel(int logisch) const
 {
     return int(std::lround(logisch * devicePixelRatioF()));
@@ -49,7 +35,7 @@ void TScreenForm::TextSchriftAnpassen()
 void TScreenForm::TextfeldPlatzieren()
 {
     QPalette farben = Edit1->palette();
-    farben.setColor(QPalette::Text, alsQColor(m_drawing.Farbe));
+    farben.setColor(QPalette::Text, gdi::toQColor(m_drawing.Farbe));
     Edit1->setPalette(farben);
     const QFontMetrics metrics(Edit1->font());
     Edit1->setFixedHeight(metrics.height());
@@ -64,7 +50,7 @@ void TScreenForm::TextfeldPlatzieren()
 void TScreenForm::recolourText()
 {
     QPalette farben = Edit1->palette();
-    farben.setColor(QPalette::Text, alsQColor(m_drawing.Farbe));
+    farben.setColor(QPalette::Text, gdi::toQColor(m_drawing.Farbe));
     Edit1->setPalette(farben);
     if (Edit1->isVisible())
         Edit1->setFocus();
@@ -89,7 +75,7 @@ void TScreenForm::TextUebernehmen()
         ZeichenCanvas.setFontColor(0x000000);
         ZeichenCanvas.TextOut(left + 1, top + 1, text);
     }
-    ZeichenCanvas.setFontColor(alsFarbe(Edit1->palette().color(QPalette::Text)));
+    ZeichenCanvas.setFontColor(gdi::fromQColor(Edit1->palette().color(QPalette::Text)));
     ZeichenCanvas.TextOut(left, top, text);
     Img1->showChanges();
 }

@@ -132,7 +132,7 @@ QString ZoomProzentText(float faktor)
 
 QString FarbText(gdi::Color farbe)
 {
-    return QString::asprintf("#%02X%02X%02X", farbe & 0xFFu, (farbe >> 8) & 0xFFu, (farbe >> 16) & 0xFFu);
+    return gdi::toQColor(farbe).name(QColor::HexRgb).toUpper();
 }
 
 Lupengroesse LupenGroesse(int strichdicke)

@@ -91,8 +91,7 @@ void TScreenForm::ZoomInfoAnzeigen()
         && bild.y < Zeichenbitmap.height()) {
         Zeigerfarbe = Zeichenbitmap.pixel(bild.x, bild.y);
         ZoomPanColLab->setText(FarbText(Zeigerfarbe));
-        farben.setColor(QPalette::Window,
-            QColor(int(Zeigerfarbe & 0xFF), int((Zeigerfarbe >> 8) & 0xFF), int((Zeigerfarbe >> 16) & 0xFF)));
+        farben.setColor(QPalette::Window, gdi::toQColor(Zeigerfarbe));
     } else {
         ZoomPanColLab->clear();
         farben.setColor(QPalette::Window, Qt::white);
