@@ -42,10 +42,10 @@ void BM_AufnahmeUebernehmen(benchmark::State& state)
     const QImage picture = desktopLikePicture(int(state.range(0)), int(state.range(1)));
     const bool withFirstStroke = state.range(2) != 0;
     for (auto _ : state) {
-        ToolForm->AufnahmeUebernehmen(picture);
+        ToolForm->takeCapture(picture);
         if (withFirstStroke) {
-            ScreenForm->ZeichenCanvas.MoveTo(10, 10);
-            ScreenForm->ZeichenCanvas.LineTo(30, 12);
+            ScreenForm->pictureCanvas.MoveTo(10, 10);
+            ScreenForm->pictureCanvas.LineTo(30, 12);
         }
         benchmark::DoNotOptimize(ScreenForm->Zeichenbitmap.pixel(10, 10));
     }
@@ -64,11 +64,11 @@ BENCHMARK(BM_AufnahmeUebernehmen)
 void BM_BildschirmLesenUndUebernehmen(benchmark::State& state)
 {
     ensureForms();
-    BildschirmleserSetzen({});
-    const QSize size = PrimaerbildschirmGroesse();
+    setScreenReader({});
+    const QSize size = primaryScreenSize();
     for (auto _ : state) {
-        const QImage picture = PrimaerbildschirmLesen();
-        ToolForm->AufnahmeUebernehmen(picture);
+        const QImage picture = readPrimaryScreen();
+        ToolForm->takeCapture(picture);
         benchmark::DoNotOptimize(ScreenForm->Zeichenbitmap.pixel(0, 0));
     }
     state.SetLabel(QStringLiteral("%1 x %2 %3")

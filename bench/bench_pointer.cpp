@@ -33,10 +33,10 @@ void BM_PointerMove(benchmark::State& state)
         FormenErzeugen();
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(QColor(200, 210, 220));
-    ToolForm->AufnahmeUebernehmen(picture);
-    ToolForm->DickeBtnClick(3);
-    ToolForm->FarbBtnClick(2);
-    ToolForm->WerkzeugBtnClick(c.tool);
+    ToolForm->takeCapture(picture);
+    ToolForm->selectWidth(3);
+    ToolForm->selectColour(2);
+    ToolForm->selectTool(c.tool);
     const TShiftState shift = c.held ? TShiftState(ssLeft) : 0u;
     if (c.held)
         ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 400, 300);

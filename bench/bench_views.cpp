@@ -17,7 +17,7 @@ void startOn4kPicture()
         FormenErzeugen();
     QImage picture(3840, 2160, QImage::Format_RGB32);
     picture.fill(QColor(180, 190, 200));
-    ToolForm->AufnahmeUebernehmen(picture);
+    ToolForm->takeCapture(picture);
     ToolForm->ErsteAktivierung = false;
 }
 
@@ -42,7 +42,7 @@ BENCHMARK(BM_ZoomViewRepaint)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 void BM_MagnifierStep(benchmark::State& state)
 {
     startOn4kPicture();
-    ToolForm->DickeBtnClick(4);
+    ToolForm->selectWidth(4);
     ToolForm->LupeBtnClick();
     int step = 0;
     for (auto _ : state) {

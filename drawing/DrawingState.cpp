@@ -1,6 +1,6 @@
 #include "drawing/DrawingState.h"
 
-bool BereichGueltig(const gdi::Rect& bereich)
+bool BereichGueltig(const gdi::Rect& area)
 {
-    return bereich.Left >= 0 && bereich.Top >= 0 && bereich.Right >= 2 && bereich.Bottom >= 0;
+    return area.Left >= 0 && area.Top >= 0 && area.Right >= 2 && area.Bottom >= 0;
 }

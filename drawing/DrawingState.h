@@ -28,4 +28,4 @@ struct DrawingState {
 
 // Whether an area is selected: Left >= 0, Top >= 0, Right >= 2, Bottom >= 0.
 // An area that covers only the column x = 0 counts as none.
-bool BereichGueltig(const gdi::Rect& bereich);
+bool BereichGueltig(const gdi::Rect& area);

@@ -55,7 +55,7 @@ struct ColourCode {
 
 // Code 0, a colour picked from the picture, has no entry: its colour is not
 // in Farbtabelle.
-inline constexpr std::array<ColourCode, 10> Farbcodes { {
+inline constexpr std::array<ColourCode, 10> colourCodes { {
     { 1, 1, gdi::R2_MASKPEN },
     { 2, 2, gdi::R2_MASKPEN },
     { 3, 3, gdi::R2_MASKPEN },
@@ -71,7 +71,7 @@ inline constexpr std::array<ColourCode, 10> Farbcodes { {
 // The entry of a colour code, or nullptr for 0 and codes not in the table.
 constexpr const ColourCode* findColourCode(std::int32_t code)
 {
-    for (const ColourCode& entry : Farbcodes) {
+    for (const ColourCode& entry : colourCodes) {
         if (entry.code == code)
             return &entry;
     }
@@ -81,7 +81,7 @@ constexpr const ColourCode* findColourCode(std::int32_t code)
 // Sizes that follow from the stroke width `Strichdicke`.
 
 // Radius of the pointer circle, so that the circle has the pen's diameter.
-int penCircleRadius(int strichdicke);
+int penCircleRadius(int width);
 
 // Half extents of the eraser box, which is (2*hx+1) x (2*hy+1) pixels.
 struct EraserHalfSize {
@@ -89,18 +89,18 @@ struct EraserHalfSize {
     int hy;
     bool operator==(const EraserHalfSize&) const = default;
 };
-EraserHalfSize eraserHalfSize(int strichdicke);
+EraserHalfSize eraserHalfSize(int width);
 
 // Unit b of the check-mark outline.
-int checkMarkUnit(int strichdicke);
+int checkMarkUnit(int width);
 // Half-size c of the cross outline.
-int crossHalfSize(int strichdicke);
+int crossHalfSize(int width);
 // Length of each leg of an arrowhead.
-int arrowLegLength(int strichdicke);
+int arrowLegLength(int width);
 // Point size of the check-mark and cross stamps.
-int stampFontSize(int strichdicke);
+int stampFontSize(int width);
 // Point size of the text tool's font.
-int textFontSize(int strichdicke);
+int textFontSize(int width);
 
 // The zoom steps, indexed 1 to 8 by `ZoomStufe`; entry 0 only pads the index.
 inline constexpr std::array<int, 9> Zoomfaktoren { 0, 1, 2, 3, 4, 5, 6, 8, 10 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-QImage echtenBildschirmLesen()
+QImage readRealScreen()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -18,21 +18,21 @@ QImage echtenBildschirmLesen()
     return grab.toImage();
 }
 
-Bildschirmleser& aktuellerLeser()
+ScreenReader& currentReader()
 {
-    static Bildschirmleser leser;
-    return leser;
+    static ScreenReader reader;
+    return reader;
 }
 
 } // namespace
 
-QImage PrimaerbildschirmLesen()
+QImage readPrimaryScreen()
 {
-    const Bildschirmleser& leser = aktuellerLeser();
-    return leser ? leser() : echtenBildschirmLesen();
+    const ScreenReader& reader = currentReader();
+    return reader ? reader() : readRealScreen();
 }
 
-QSize PrimaerbildschirmGroesse()
+QSize primaryScreenSize()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -40,7 +40,7 @@ QSize PrimaerbildschirmGroesse()
     return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
 }
 
-void BildschirmleserSetzen(Bildschirmleser leser)
+void setScreenReader(ScreenReader reader)
 {
-    aktuellerLeser() = std::move(leser);
+    currentReader() = std::move(reader);
 }

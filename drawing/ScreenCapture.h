@@ -5,12 +5,12 @@
 
 // Reads the primary screen in device pixels. Returns a null image when the
 // screen cannot be read.
-using Bildschirmleser = std::function<QImage()>;
+using ScreenReader = std::function<QImage()>;
 
-QImage PrimaerbildschirmLesen();
+QImage readPrimaryScreen();
 // The size of the primary screen in device pixels.
-QSize PrimaerbildschirmGroesse();
+QSize primaryScreenSize();
 
 // Replaces the screen reader (tests hand in a known picture); an empty
 // function restores the real one.
-void BildschirmleserSetzen(Bildschirmleser leser);
+void setScreenReader(ScreenReader reader);

@@ -40,9 +40,9 @@ static_assert(indexedByCode(), "the rows follow the tool codes");
 
 } // namespace
 
-const ToolProperties* toolProperties(std::int32_t werkzeug)
+const ToolProperties* toolProperties(std::int32_t toolCode)
 {
-    if (werkzeug < Tool::Pen || werkzeug > Tool::ZoomView)
+    if (toolCode < Tool::Pen || toolCode > Tool::ZoomView)
         return nullptr;
-    return &tools[std::size_t(werkzeug - 1)];
+    return &tools[std::size_t(toolCode - 1)];
 }

@@ -41,4 +41,4 @@ struct ToolProperties {
 
 // The row of a tool code, or nullptr for a code outside 1 to 15: such a tool
 // does nothing on the picture.
-const ToolProperties* toolProperties(std::int32_t werkzeug);
+const ToolProperties* toolProperties(std::int32_t toolCode);

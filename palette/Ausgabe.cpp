@@ -13,14 +13,14 @@
 void TToolForm::AusgabeErstellen()
 {
     // The output leaves the pointer feedback out.
-    m_surface->readPicture([this](const gdi::Bitmap& bild) {
-        const gdi::Rect& bereich = drawing.Bereich;
-        if (!BereichGueltig(bereich)) {
-            drawing.AusgabeBmp = bild;
+    m_surface->readPicture([this](const gdi::Bitmap& picture) {
+        const gdi::Rect& area = drawing.Bereich;
+        if (!BereichGueltig(area)) {
+            drawing.AusgabeBmp = picture;
         } else {
-            drawing.AusgabeBmp.setSize(bereich.width(), bereich.height());
+            drawing.AusgabeBmp.setSize(area.width(), area.height());
             gdi::Canvas(drawing.AusgabeBmp)
-                .BitBlt(0, 0, bereich.width(), bereich.height(), bild, bereich.Left, bereich.Top);
+                .BitBlt(0, 0, area.width(), area.height(), picture, area.Left, area.Top);
         }
     });
 }
@@ -56,17 +56,17 @@ void TToolForm::SaveBtnClick()
     QFileDialog* dialog = SaveBMP();
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    DateiSpeichern(dialog->selectedFiles().constFirst());
+    saveToFile(dialog->selectedFiles().constFirst());
 }
 
-void TToolForm::DateiSpeichern(const QString& dateiname)
+void TToolForm::saveToFile(const QString& fileName)
 {
-    if (!imageFileFormat(dateiname)) {
+    if (!imageFileFormat(fileName)) {
         Meldungsdialog(invalidExtensionMessage(), Meldungsart::Fehler);
         return;
     }
     AusgabeErstellen();
-    const SaveResult ergebnis = BildSpeichern(drawing.AusgabeBmp.image(), dateiname);
-    if (!ergebnis.succeeded())
-        Meldungsdialog(ergebnis.message, Meldungsart::Fehler);
+    const SaveResult result = BildSpeichern(drawing.AusgabeBmp.image(), fileName);
+    if (!result.succeeded())
+        Meldungsdialog(result.message, Meldungsart::Fehler);
 }

@@ -8,20 +8,20 @@
 
 #include <QToolButton>
 
-void TToolForm::BefehlAusfuehren(const Befehlseintrag& eintrag)
+void TToolForm::BefehlAusfuehren(const Befehlseintrag& entry)
 {
-    switch (eintrag.befehl) {
+    switch (entry.befehl) {
     case Befehl::StartFertig:
         StartFertigBtnClick();
         break;
     case Befehl::Dicke:
-        DickeBtnClick(eintrag.wert);
+        selectWidth(entry.wert);
         break;
     case Befehl::Farbe:
-        FarbBtnClick(eintrag.wert);
+        selectColour(entry.wert);
         break;
     case Befehl::Werkzeug:
-        WerkzeugWaehlen(eintrag.wert);
+        runToolCommand(entry.wert);
         break;
     case Befehl::Hineinzoomen:
         ZoomInBtnClick();
@@ -53,55 +53,55 @@ void TToolForm::BefehlAusfuehren(const Befehlseintrag& eintrag)
     }
 }
 
-void TToolForm::AuswahlZeigen(const Befehlseintrag& eintrag)
+void TToolForm::showSelection(const Befehlseintrag& entry)
 {
-    if (QToolButton* button = eintrag.button ? ToolBar1->Button(QString::fromLatin1(eintrag.button)) : nullptr)
+    if (QToolButton* button = entry.button ? ToolBar1->Button(QString::fromLatin1(entry.button)) : nullptr)
         button->setChecked(true);
-    if (QAction* item = PopupMenu1->Item(QString::fromLatin1(eintrag.menuItem)))
+    if (QAction* item = PopupMenu1->Item(QString::fromLatin1(entry.menuItem)))
         item->setChecked(true);
 }
 
-void TToolForm::DickeBtnClick(int stiftdickeMode)
+void TToolForm::selectWidth(int widthCode)
 {
-    const Befehlseintrag* eintrag = Auswahlbefehl(Befehl::Dicke, stiftdickeMode);
-    if (!eintrag)
+    const Befehlseintrag* entry = Auswahlbefehl(Befehl::Dicke, widthCode);
+    if (!entry)
         return;
-    AuswahlZeigen(*eintrag);
+    showSelection(*entry);
     // A command from the keyboard finds the old feedback still on the picture;
     // it comes off in its own shape before the new one is drawn.
     m_surface->takeFeedbackOff();
-    StiftdickeMode = stiftdickeMode;
-    drawing.Strichdicke = Strichdicken[std::size_t(stiftdickeMode)];
+    StiftdickeMode = widthCode;
+    drawing.Strichdicke = Strichdicken[std::size_t(widthCode)];
     WerkzeugAnwenden();
 }
 
-void TToolForm::FarbBtnClick(int farbMode)
+void TToolForm::selectColour(int colourCode)
 {
-    const Befehlseintrag* eintrag = Auswahlbefehl(Befehl::Farbe, farbMode);
-    const ColourCode* code = findColourCode(farbMode);
-    if (!eintrag || !code)
+    const Befehlseintrag* entry = Auswahlbefehl(Befehl::Farbe, colourCode);
+    const ColourCode* code = findColourCode(colourCode);
+    if (!entry || !code)
         return;
-    AuswahlZeigen(*eintrag);
-    FarbMode = farbMode;
+    showSelection(*entry);
+    FarbMode = colourCode;
     drawing.Farbe = Farbtabelle[std::size_t(code->colourIndex)];
     drawing.StiftModus = code->penMode;
     TextFarbeNachfuehren();
 }
 
-void TToolForm::WerkzeugBtnClick(int werkzeug)
+void TToolForm::selectTool(int toolCode)
 {
-    const Befehlseintrag* eintrag = Auswahlbefehl(Befehl::Werkzeug, werkzeug);
-    if (!eintrag)
+    const Befehlseintrag* entry = Auswahlbefehl(Befehl::Werkzeug, toolCode);
+    if (!entry)
         return;
-    AuswahlZeigen(*eintrag);
+    showSelection(*entry);
     m_surface->takeFeedbackOff();
-    drawing.Werkzeug = werkzeug;
+    drawing.Werkzeug = toolCode;
     WerkzeugAnwenden();
 }
 
-void TToolForm::WerkzeugWaehlen(int werkzeug)
+void TToolForm::runToolCommand(int toolCode)
 {
-    switch (werkzeug) {
+    switch (toolCode) {
     case Tool::Area:
         BereichBtnClick();
         break;
@@ -112,14 +112,14 @@ void TToolForm::WerkzeugWaehlen(int werkzeug)
         ZoomInBtnClick();
         break;
     default:
-        WerkzeugBtnClick(werkzeug);
+        selectTool(toolCode);
         break;
     }
 }
 
 void TToolForm::BereichBtnClick()
 {
-    WerkzeugBtnClick(Tool::Area);
+    selectTool(Tool::Area);
     // Sets the info panels for the area tool at once.
     ZeigerAusblenden();
 }
@@ -138,9 +138,9 @@ void TToolForm::WerkzeugAnwenden()
 void TToolForm::AuswahlAnwenden()
 {
     m_surface->MauszeigerAnpassen();
-    DickeBtnClick(StiftdickeMode);
+    selectWidth(StiftdickeMode);
     // A stored 5 is the last transparent colour.
-    FarbBtnClick(FarbMode == 5 ? 4 : FarbMode);
+    selectColour(FarbMode == 5 ? 4 : FarbMode);
     if (drawing.Werkzeug == Tool::ZoomView) {
         // The zoom view comes back afresh, returning to the pen. Its pointer
         // point goes first: the zoom view has no feedback on the picture, and
@@ -149,7 +149,7 @@ void TToolForm::AuswahlAnwenden()
         drawing.Werkzeug = Tool::Pen;
         ZoomInBtnClick();
     } else if (drawing.Werkzeug >= Tool::Pen && drawing.Werkzeug <= Tool::Magnifier) {
-        WerkzeugWaehlen(drawing.Werkzeug);
+        runToolCommand(drawing.Werkzeug);
     }
 }
 

@@ -29,62 +29,62 @@ constexpr Druckfeld druckfelder[] = {
 
 void TToolForm::EinstellungenLaden()
 {
-    Einstellungen vorgaben;
-    vorgaben.MauszeigerMode = MauszeigerMode;
-    vorgaben.AutoOpen = AutoOpen;
-    vorgaben.AutoClose = AutoClose;
-    vorgaben.MausradZoom = MausradZoom;
-    vorgaben.StiftdickeMode = StiftdickeMode;
-    vorgaben.FarbMode = FarbMode;
-    vorgaben.WerkzeugMode = drawing.Werkzeug;
-    vorgaben.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
-    vorgaben.WinPosLeft = frameGeometry().left();
-    vorgaben.WinPosTop = frameGeometry().top();
+    Einstellungen defaults;
+    defaults.MauszeigerMode = MauszeigerMode;
+    defaults.AutoOpen = AutoOpen;
+    defaults.AutoClose = AutoClose;
+    defaults.MausradZoom = MausradZoom;
+    defaults.StiftdickeMode = StiftdickeMode;
+    defaults.FarbMode = FarbMode;
+    defaults.WerkzeugMode = drawing.Werkzeug;
+    defaults.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
+    defaults.WinPosLeft = frameGeometry().left();
+    defaults.WinPosTop = frameGeometry().top();
 
-    const Einstellungen werte = EinstellungenLesen(vorgaben);
-    MauszeigerMode = werte.MauszeigerMode;
-    AutoOpen = werte.AutoOpen;
-    AutoClose = werte.AutoClose;
-    MausradZoom = werte.MausradZoom;
-    StiftdickeMode = werte.StiftdickeMode;
-    FarbMode = werte.FarbMode;
-    drawing.Werkzeug = werte.WerkzeugMode;
+    const Einstellungen values = EinstellungenLesen(defaults);
+    MauszeigerMode = values.MauszeigerMode;
+    AutoOpen = values.AutoOpen;
+    AutoClose = values.AutoClose;
+    MausradZoom = values.MausradZoom;
+    StiftdickeMode = values.StiftdickeMode;
+    FarbMode = values.FarbMode;
+    drawing.Werkzeug = values.WerkzeugMode;
     for (const Druckfeld& f : druckfelder) {
-        if (const std::optional<double>& wert = werte.*(f.wert))
+        if (const std::optional<double>& wert = values.*(f.wert))
             (DruckForm->*(f.feld))->WertSetzen(*wert);
     }
-    DruckForm->SeitRatio->setChecked(werte.DruckenSeitRatio);
+    DruckForm->SeitRatio->setChecked(values.DruckenSeitRatio);
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(PalettenpositionBegrenzen(werte.WinPosLeft, werte.WinPosTop, screen->geometry().width(),
+        move(PalettenpositionBegrenzen(values.WinPosLeft, values.WinPosTop, screen->geometry().width(),
                                        screen->geometry().height(), frameGeometry().width()));
 }
 
 void TToolForm::EinstellungenSpeichern()
 {
     // A failed write must not keep the program from ending; the user hears of it.
-    const SaveResult ergebnis = writeSettings();
-    if (!ergebnis.succeeded())
-        Meldungsdialog(ergebnis.message, Meldungsart::Fehler);
+    const SaveResult result = writeSettings();
+    if (!result.succeeded())
+        Meldungsdialog(result.message, Meldungsart::Fehler);
 }
 
 SaveResult TToolForm::writeSettings() const
 {
-    Einstellungen werte;
-    werte.MauszeigerMode = MauszeigerMode;
-    werte.AutoOpen = AutoOpen;
-    werte.AutoClose = AutoClose;
-    werte.MausradZoom = MausradZoom;
-    werte.StiftdickeMode = StiftdickeMode;
-    werte.FarbMode = FarbMode;
-    werte.WerkzeugMode = drawing.Werkzeug;
-    werte.BereichRectLeft = drawing.Bereich.Left;
-    werte.BereichRectTop = drawing.Bereich.Top;
-    werte.BereichRectRight = drawing.Bereich.Right;
-    werte.BereichRectBottom = drawing.Bereich.Bottom;
+    Einstellungen values;
+    values.MauszeigerMode = MauszeigerMode;
+    values.AutoOpen = AutoOpen;
+    values.AutoClose = AutoClose;
+    values.MausradZoom = MausradZoom;
+    values.StiftdickeMode = StiftdickeMode;
+    values.FarbMode = FarbMode;
+    values.WerkzeugMode = drawing.Werkzeug;
+    values.BereichRectLeft = drawing.Bereich.Left;
+    values.BereichRectTop = drawing.Bereich.Top;
+    values.BereichRectRight = drawing.Bereich.Right;
+    values.BereichRectBottom = drawing.Bereich.Bottom;
     for (const Druckfeld& f : druckfelder)
-        werte.*(f.wert) = (DruckForm->*(f.feld))->WertLesen();
-    werte.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
-    werte.WinPosLeft = frameGeometry().left();
-    werte.WinPosTop = frameGeometry().top();
-    return EinstellungenSchreiben(werte);
+        values.*(f.wert) = (DruckForm->*(f.feld))->WertLesen();
+    values.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
+    values.WinPosLeft = frameGeometry().left();
+    values.WinPosTop = frameGeometry().top();
+    return EinstellungenSchreiben(values);
 }

@@ -13,22 +13,22 @@
 void TToolForm::StartFertigBtnClick()
 {
     switch (StartFertigStatus) {
-    case 0:
+    case PassState::Idle:
         if (!BildschirmEinfrieren())
             return;
         raise();
         activateWindow();
         Ausklappen();
         break;
-    case 1:
+    case PassState::Drawing:
         if (AutoClose) {
             close();
             return;
         }
-        StartFertigStatus = 2;
+        StartFertigStatus = PassState::Closing;
         if (m_surface->shown())
             m_surface->closeSurface();
-        UeberOberflaecheHalten(false);
+        keepAboveSurface(false);
         Einklappen();
         break;
     default:
@@ -42,32 +42,32 @@ bool TToolForm::BildschirmEinfrieren()
     // is not in the picture.
     hide();
     Warten(50);
-    const QImage aufnahme = PrimaerbildschirmLesen();
-    if (aufnahme.isNull()) {
+    const QImage capture = readPrimaryScreen();
+    if (capture.isNull()) {
         show();
         Meldungsdialog(QStringLiteral("Der Bildschirm kann nicht gelesen werden. "
                                       "Es wurde kein Bild aufgenommen."),
                        Meldungsart::Fehler);
         return false;
     }
-    AufnahmeUebernehmen(aufnahme);
+    takeCapture(capture);
     return true;
 }
 
-void TToolForm::AufnahmeUebernehmen(const QImage& aufnahme)
+void TToolForm::takeCapture(const QImage& capture)
 {
     // Some screens hand out more than the primary screen; the picture keeps
     // the primary screen's pixels from its top-left corner.
-    const QSize groesse = PrimaerbildschirmGroesse();
-    const bool zuGross = !groesse.isEmpty()
-                         && (aufnahme.width() > groesse.width() || aufnahme.height() > groesse.height());
-    drawing.OrigBmp = gdi::Bitmap::fromImage(zuGross ? aufnahme.copy(QRect(QPoint(0, 0), groesse)) : aufnahme);
+    const QSize size = primaryScreenSize();
+    const bool tooLarge = !size.isEmpty()
+                         && (capture.width() > size.width() || capture.height() > size.height());
+    drawing.OrigBmp = gdi::Bitmap::fromImage(tooLarge ? capture.copy(QRect(QPoint(0, 0), size)) : capture);
     drawing.undo.take(drawing.OrigBmp, PointerPoints{}, drawing);
     m_surface->showCapture(drawing.OrigBmp);
-    UeberOberflaecheHalten(true);
+    keepAboveSurface(true);
 }
 
-void TToolForm::UeberOberflaecheHalten(bool ueber)
+void TToolForm::keepAboveSurface(bool above)
 {
     // Window managers stack a full-screen window above "always on top" ones;
     // a palette transient for the surface stays above it. They read the tie
@@ -76,7 +76,7 @@ void TToolForm::UeberOberflaecheHalten(bool ueber)
     QWindow* palette = windowHandle();
     if (!palette)
         return;
-    palette->setTransientParent(ueber ? m_surface->surfaceWindow() : nullptr);
+    palette->setTransientParent(above ? m_surface->surfaceWindow() : nullptr);
     hide();
     show();
 }

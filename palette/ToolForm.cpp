@@ -20,8 +20,8 @@
 #include <QToolButton>
 
 namespace {
-constexpr int ClientBreite = 52;
-constexpr int EingeklappteHoehe = 23;
+constexpr int clientWidth = 52;
+constexpr int collapsedHeight = 23;
 } // namespace
 
 TToolForm::TToolForm(QWidget* parent)
@@ -37,7 +37,7 @@ TToolForm::TToolForm(QWidget* parent)
 
     StartFertigBtn = new QPushButton(this);
     StartFertigBtn->setObjectName(QStringLiteral("StartFertigBtn"));
-    StartFertigBtn->setGeometry(0, 0, ClientBreite, EingeklappteHoehe);
+    StartFertigBtn->setGeometry(0, 0, clientWidth, collapsedHeight);
     StartFertigBtn->setFont(QFont(QStringLiteral("Arial"), 8));
     connect(StartFertigBtn, &QPushButton::clicked, this, &TToolForm::StartFertigBtnClick);
 
@@ -55,11 +55,11 @@ TToolForm::TToolForm(QWidget* parent)
     });
 
     // The palette, its toolbar and every button report the pointer moving over them.
-    QList<QWidget*> flaechen{this, ToolBar1, StartFertigBtn};
-    flaechen += ToolBar1->findChildren<QWidget*>();
-    for (QWidget* flaeche : flaechen) {
-        flaeche->setMouseTracking(true);
-        flaeche->installEventFilter(this);
+    QList<QWidget*> watchedAreas{this, ToolBar1, StartFertigBtn};
+    watchedAreas += ToolBar1->findChildren<QWidget*>();
+    for (QWidget* watchedArea : watchedAreas) {
+        watchedArea->setMouseTracking(true);
+        watchedArea->installEventFilter(this);
     }
 
     Timer1 = new QTimer(this);
@@ -80,7 +80,7 @@ void TToolForm::FormCreate()
 {
     ErsteAktivierung = true;
     Einklappen();
-    ObenRechtsPlatzieren();
+    placeTopRight();
     ZeigerRegistrieren(ZeigerHand, QStringLiteral("HAND"));
     ZeigerRegistrieren(ZeigerPipette, QStringLiteral("PIPETTE"));
     drawing.Werkzeug = Tool::Pen;
@@ -94,12 +94,12 @@ void TToolForm::FormCreate()
     drawing.undo.UndoBmp.clear();
 }
 
-void TToolForm::ClientHoeheSetzen(int height)
+void TToolForm::setClientHeight(int height)
 {
-    setFixedSize(ClientBreite, height);
+    setFixedSize(clientWidth, height);
 }
 
-void TToolForm::ObenRechtsPlatzieren()
+void TToolForm::placeTopRight()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -135,7 +135,7 @@ void TToolForm::FormActivate()
         return;
     // Now that the window manager has framed the window, its outer edge can
     // be put on the screen's corner.
-    ObenRechtsPlatzieren();
+    placeTopRight();
     EinstellungenLaden();
     AuswahlAnwenden();
     UebersetzungLaden();
@@ -180,7 +180,7 @@ bool TToolForm::isMenuShortcut(const QKeyEvent& key) const
 
 bool TToolForm::endingPass() const
 {
-    return StartFertigStatus == 2;
+    return StartFertigStatus == PassState::Closing;
 }
 
 void TToolForm::closePalette()
@@ -220,7 +220,7 @@ void TToolForm::Timer1Timer()
 
 void TToolForm::StartFertigBeschriften()
 {
-    const auto index = std::size_t(StartFertigStatus == 1 ? 1 : 0);
+    const auto index = std::size_t(StartFertigStatus == PassState::Drawing ? 1 : 0);
     StartFertigBtn->setText(Beschriftungen[index]);
     // A hint from the translation file is shown as it stands, never as markup.
     StartFertigBtn->setToolTip(KlartextHinweis(Hinweise[index]));
@@ -229,15 +229,15 @@ void TToolForm::StartFertigBeschriften()
 
 void TToolForm::Einklappen()
 {
-    ClientHoeheSetzen(EingeklappteHoehe);
-    StartFertigStatus = 0;
+    setClientHeight(collapsedHeight);
+    StartFertigStatus = PassState::Idle;
     StartFertigBeschriften();
 }
 
 void TToolForm::Ausklappen()
 {
     const QToolButton* info = ToolBar1->Button(QStringLiteral("InfoBtn"));
-    ClientHoeheSetzen(ToolBar1->y() + info->y() + info->height() + 1);
-    StartFertigStatus = 1;
+    setClientHeight(ToolBar1->y() + info->y() + info->height() + 1);
+    StartFertigStatus = PassState::Drawing;
     StartFertigBeschriften();
 }

@@ -19,6 +19,14 @@ class Kontextmenue;
 struct Befehlseintrag;
 struct SaveResult;
 
+// The values of `StartFertigStatus`.
+namespace PassState {
+inline constexpr int Idle = 0;
+inline constexpr int Drawing = 1;
+// While "Fertig" closes the surface.
+inline constexpr int Closing = 2;
+} // namespace PassState
+
 // The tool palette, the program's main window: a narrow always-on-top window
 // with the Start/Fertig button and, while drawing, the toolbar. It owns the
 // drawing state.
@@ -39,7 +47,7 @@ public:
 
     bool ErsteAktivierung = true;
     DrawingState drawing;
-    int StartFertigStatus = 0;
+    int StartFertigStatus = PassState::Idle;
 
     // Caption and hint of the Start/Fertig button by StartFertigStatus.
     std::array<QString, 2> Beschriftungen;
@@ -50,7 +58,7 @@ public:
     // Returns false, having told the user, when the screen cannot be read.
     bool BildschirmEinfrieren();
     // Sets up the four pictures from a screen picture and shows the surface.
-    void AufnahmeUebernehmen(const QImage& aufnahme);
+    void takeCapture(const QImage& capture);
     void StartFertigBeschriften();
     void Einklappen();
     void Ausklappen();
@@ -66,20 +74,20 @@ public:
     void UebersetzungLaden();
 
     // Runs the command of a toolbar button or menu item.
-    void BefehlAusfuehren(const Befehlseintrag& eintrag);
+    void BefehlAusfuehren(const Befehlseintrag& entry);
     // Width, colour and tool commands: the button goes down, the state is
     // set, the surface follows.
-    void DickeBtnClick(int stiftdickeMode);
-    void FarbBtnClick(int farbMode);
-    void WerkzeugBtnClick(int werkzeug);
+    void selectWidth(int widthCode);
+    void selectColour(int colourCode);
+    void selectTool(int toolCode);
     // Runs the command of a tool code, the area, magnifier and zoom view with their own.
-    void WerkzeugWaehlen(int werkzeug);
+    void runToolCommand(int toolCode);
     void BereichBtnClick();
     void LupeBtnClick();
     // The zoom view: enter at factor 2 keeping the picture point under (x, y)
     // in place, change the factor around a point, and the two step commands.
     void ZoomInit(float x, float y);
-    void ZoomSetzen(float x, float y, float faktor);
+    void ZoomSetzen(float x, float y, float factor);
     // The one rule of the wheel, the keys and the buttons.
     void zoomStep(int direction, float x, float y) override;
     void ZoomInBtnClick() override;
@@ -102,7 +110,7 @@ public:
     // Shows the info box, the way to the settings and the online help.
     void InfoBtnClick();
     // Saves to a chosen name; a name the save cannot take is reported.
-    void DateiSpeichern(const QString& dateiname);
+    void saveToFile(const QString& fileName);
     QFileDialog* SaveBMP();
 
     // Before the context menu shows: the gesture in progress is abandoned
@@ -112,11 +120,11 @@ public:
     void ToolBar1MouseMove();
 
     // Key preview: see every key before the focused control; true when the key is used up.
-    bool FormKeyDown(const QKeyEvent& taste);
-    bool FormKeyUp(const QKeyEvent& taste);
+    bool FormKeyDown(const QKeyEvent& key);
+    bool FormKeyUp(const QKeyEvent& key);
 
     // Moves the window so that its frame touches the primary screen's top right corner.
-    void ObenRechtsPlatzieren();
+    void placeTopRight();
 
     // The surface's side.
     void showContextMenu(const QPoint& globalPos) override;
@@ -136,11 +144,11 @@ protected:
 private:
     void FormCreate();
     void FormClose();
-    void ClientHoeheSetzen(int height);
+    void setClientHeight(int height);
     // Keeps the palette above the full-screen surface while it is shown.
-    void UeberOberflaecheHalten(bool ueber);
+    void keepAboveSurface(bool above);
     QFileDialog* m_saveBmp = nullptr;
     Surface* m_surface = nullptr;
     // Puts the button of a selection command down (releasing the others of its group).
-    void AuswahlZeigen(const Befehlseintrag& eintrag);
+    void showSelection(const Befehlseintrag& entry);
 };

@@ -14,10 +14,10 @@ namespace {
 // The buttons and keys zoom about the centre of the screen, which the surface
 // covers. It is the screen's and not the surface's own size: a zoom view
 // restored at start-up comes before the surface was ever shown and sized.
-QPointF bildschirmmitte()
+QPointF screenCentre()
 {
-    const QSize groesse = PrimaerbildschirmGroesse();
-    return { groesse.width() / 2.0, groesse.height() / 2.0 };
+    const QSize size = primaryScreenSize();
+    return { size.width() / 2.0, size.height() / 2.0 };
 }
 
 } // namespace
@@ -39,11 +39,11 @@ void TToolForm::ZoomInit(float x, float y)
     m_surface->hidePointer(true);
 }
 
-void TToolForm::ZoomSetzen(float x, float y, float faktor)
+void TToolForm::ZoomSetzen(float x, float y, float factor)
 {
-    drawing.ZoomFaktor = faktor;
-    m_surface->zoomViewTo(x, y, faktor);
-    if (faktor == 1.0f && drawing.WerkzeugVorZoom != Tool::ZoomView) {
+    drawing.ZoomFaktor = factor;
+    m_surface->zoomViewTo(x, y, factor);
+    if (factor == 1.0f && drawing.WerkzeugVorZoom != Tool::ZoomView) {
         drawing.Werkzeug = drawing.WerkzeugVorZoom;
         m_surface->unsetPointerPoint();
         AuswahlAnwenden();
@@ -67,20 +67,20 @@ void TToolForm::zoomStep(int direction, float x, float y)
 void TToolForm::ZoomInBtnClick()
 {
     ToolBar1->WerkzeugeFreigeben();
-    const QPointF mitte = bildschirmmitte();
-    zoomStep(+1, float(mitte.x()), float(mitte.y()));
+    const QPointF centre = screenCentre();
+    zoomStep(+1, float(centre.x()), float(centre.y()));
 }
 
 void TToolForm::ZoomOutBtnClick()
 {
-    const QPointF mitte = bildschirmmitte();
-    zoomStep(-1, float(mitte.x()), float(mitte.y()));
+    const QPointF centre = screenCentre();
+    zoomStep(-1, float(centre.x()), float(centre.y()));
 }
 
 void TToolForm::LupeBtnClick()
 {
-    const Befehlseintrag* eintrag = Auswahlbefehl(Befehl::Werkzeug, Tool::Magnifier);
-    AuswahlZeigen(*eintrag);
+    const Befehlseintrag* entry = Auswahlbefehl(Befehl::Werkzeug, Tool::Magnifier);
+    showSelection(*entry);
     m_surface->takeFeedbackOff();
     drawing.Werkzeug = Tool::Magnifier;
     drawing.LupenFaktor = 2;

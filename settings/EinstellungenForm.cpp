@@ -94,8 +94,8 @@ bool TEinstellungenForm::event(QEvent* event)
 
 void TEinstellungenForm::FormActivate()
 {
-    auswahlSetzen(RadioMauszeiger1, MauszeigerMode == 1);
-    auswahlSetzen(RadioMauszeiger2, MauszeigerMode == 2);
+    auswahlSetzen(RadioMauszeiger1, MauszeigerMode == PointerMode::Normal);
+    auswahlSetzen(RadioMauszeiger2, MauszeigerMode == PointerMode::Hidden);
     AutoOpenCheck->setChecked(AutoOpen);
     AutoCloseCheck->setChecked(AutoClose);
     MausradZoomCheck->setChecked(MausradZoom);
@@ -111,7 +111,7 @@ int TEinstellungenForm::Bearbeiten()
 
 void TEinstellungenForm::Uebernehmen()
 {
-    MauszeigerMode = RadioMauszeiger2->isChecked() ? 2 : 1;
+    MauszeigerMode = RadioMauszeiger2->isChecked() ? PointerMode::Hidden : PointerMode::Normal;
     ScreenForm->MauszeigerAnpassen();
     AutoOpen = AutoOpenCheck->isChecked();
     AutoClose = AutoCloseCheck->isChecked();

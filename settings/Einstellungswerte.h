@@ -3,8 +3,14 @@
 // Program-wide settings, alive for the whole run. They start with these values,
 // are read at the palette's first activation and written when it closes.
 
-// 1: normal pointer over the picture; 2: pointer hidden, only the tool feedback shows.
-inline int MauszeigerMode = 1;
+// The values of MauszeigerMode: the normal pointer over the picture, or the
+// pointer hidden so that only the tool feedback shows.
+namespace PointerMode {
+inline constexpr int Normal = 1;
+inline constexpr int Hidden = 2;
+} // namespace PointerMode
+
+inline int MauszeigerMode = PointerMode::Normal;
 // Start a drawing pass by itself shortly after the first activation.
 inline bool AutoOpen = false;
 // "Fertig" ends the program instead of returning to the idle palette.

@@ -73,27 +73,27 @@ void TScreenForm::applyTool()
     BereichAnzeigen();
     MauszeigerAnpassen();
     Img2->setVisible(m_drawing.Werkzeug == Tool::Magnifier || m_drawing.Werkzeug == Tool::ZoomView);
-    TextSchriftAnpassen();
-    const QPoint zeiger = Zeigerposition();
-    WerkzeugAktion(0, zeiger.x(), zeiger.y());
+    fitTextFont();
+    const QPoint pointer = pointerPosition();
+    WerkzeugAktion(0, pointer.x(), pointer.y());
 }
 
 void TScreenForm::hidePointer(bool keepPointerPoint)
 {
-    const int werkzeug = m_drawing.Werkzeug;
-    if (werkzeug == Tool::Text && Edit1->isVisible()) {
+    const int toolCode = m_drawing.Werkzeug;
+    if (toolCode == Tool::Text && Edit1->isVisible()) {
         TextUebernehmen();
         TextCursorZeichnen();
     }
-    FadenkreuzInfoPan->setVisible(werkzeug == Tool::Area);
-    ZoomInfoPan->setVisible(werkzeug == Tool::ZoomView);
-    BereichInfoPan->setVisible(werkzeug == Tool::Area && BereichGueltig(m_drawing.Bereich));
-    const int aktX = AktX;
-    const int aktY = AktY;
+    FadenkreuzInfoPan->setVisible(toolCode == Tool::Area);
+    ZoomInfoPan->setVisible(toolCode == Tool::ZoomView);
+    BereichInfoPan->setVisible(toolCode == Tool::Area && BereichGueltig(m_drawing.Bereich));
+    const int pointerX = AktX;
+    const int pointerY = AktY;
     WerkzeugAktion(0, -1, -1);
     if (keepPointerPoint) {
-        AktX = aktX;
-        AktY = aktY;
+        AktX = pointerX;
+        AktY = pointerY;
     }
 }
 
@@ -132,7 +132,7 @@ void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
         LupeZeichnen();
         break;
     case ToolKind::ZoomView:
-        ZoomSchritt(shift);
+        zoomViewStep(shift);
         break;
     }
     toggleFeedback();
@@ -161,7 +161,7 @@ void TScreenForm::penStep(bool left)
     if (!left)
         return;
     StiftEinstellen();
-    ZeichenCanvas.LineTo(AktX, AktY);
+    pictureCanvas.LineTo(AktX, AktY);
 }
 
 void TScreenForm::eraserStep(bool left)
@@ -169,7 +169,7 @@ void TScreenForm::eraserStep(bool left)
     if (!left)
         return;
     const EraserHalfSize h = eraserHalfSize(m_drawing.Strichdicke);
-    ZeichenCanvas.BitBlt(
+    pictureCanvas.BitBlt(
         AktX - h.hx, AktY - h.hy, 2 * h.hx + 1, 2 * h.hy + 1, m_drawing.OrigBmp, AktX - h.hx, AktY - h.hy);
 }
 
@@ -182,7 +182,7 @@ void TScreenForm::shapeStep(const ToolProperties& tool, TShiftState shift)
         StartX = AktX;
         StartY = AktY;
     } else if (!left && anchored) {
-        FormZeichnen();
+        drawShape();
         StartX = StartY = AktX = AktY = -1;
     }
 }
@@ -194,8 +194,8 @@ void TScreenForm::stampStep(bool left)
         return;
     StartX = AktX;
     StartY = AktY;
-    const Stempel& stempel = m_drawing.Werkzeug == Tool::CheckMark ? Haekchenstempel : Kreuzstempel;
-    SymbolZeichnen(AktX, AktY, stempel.zeichen, Symbolschrift, stempel.farbe);
+    const Stamp& stamp = m_drawing.Werkzeug == Tool::CheckMark ? checkMarkStamp : crossStamp;
+    SymbolZeichnen(AktX, AktY, stamp.glyph, stampFontFamily, stamp.colour);
 }
 
 void TScreenForm::textStep(bool left)
@@ -204,7 +204,7 @@ void TScreenForm::textStep(bool left)
         return;
     StartX = AktX;
     StartY = AktY;
-    TextfeldPlatzieren();
+    placeTextField();
     StartX = StartY = AktX = AktY = -1;
 }
 
@@ -234,10 +234,10 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
     if (!LinksGedrueckt)
         return;
 
-    const int werkzeug = m_drawing.Werkzeug;
-    if (werkzeug == Tool::Magnifier)
+    const int toolCode = m_drawing.Werkzeug;
+    if (toolCode == Tool::Magnifier)
         m_drawing.LupenFaktor = m_drawing.LupenFaktor + 2 > 4 ? 2 : m_drawing.LupenFaktor + 2;
-    if (werkzeug == Tool::ZoomView && (shift & ssShift)) {
+    if (toolCode == Tool::ZoomView && (shift & ssShift)) {
         QGuiApplication::clipboard()->setText(ZoomPanColLab->text());
         if (FTasteGedrueckt) {
             // The pick draws opaque; the colour buttons keep their state.
@@ -245,14 +245,14 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
             m_drawing.Farbe = Zeigerfarbe;
             m_drawing.StiftModus = gdi::R2_COPYPEN;
         }
-    } else if (werkzeug == Tool::ZoomView && MauszeigerMode != 2) {
+    } else if (toolCode == Tool::ZoomView && MauszeigerMode != PointerMode::Hidden) {
         Img2->setCursor(Zeiger(ZeigerHand));
         QApplication::setOverrideCursor(Zeiger(ZeigerHand));
     }
     m_drawing.undo.take(Zeichenbitmap, points(), m_drawing);
     // The picture is about to be drawn on: it takes its copy now, not during a move.
     Zeichenbitmap.detach();
-    ZeichenCanvas.MoveTo(x, y);
+    pictureCanvas.MoveTo(x, y);
     WerkzeugAktion(shift, x, y);
     if (m_drawing.Werkzeug == Tool::Text) {
         // The snapshot of a text press has no text cursor bar in it.
@@ -272,12 +272,12 @@ void TScreenForm::Img1MouseUp(TMouseButton, TShiftState shift, int x, int y)
 {
     shift = ohneLinksBeiAnderenTasten(shift);
     LinksGedrueckt = shift & ssLeft;
-    const int werkzeug = m_drawing.Werkzeug;
-    const ToolProperties* tool = toolProperties(werkzeug);
+    const int toolCode = m_drawing.Werkzeug;
+    const ToolProperties* tool = toolProperties(toolCode);
     const bool dragged = tool && (tool->kind == ToolKind::Shape || tool->kind == ToolKind::Area);
     if (dragged && anchorSet())
         WerkzeugAktion(shift, x, y);
-    if (werkzeug == Tool::ZoomView && !(shift & ssLeft) && MauszeigerMode != 2)
+    if (toolCode == Tool::ZoomView && !(shift & ssLeft) && MauszeigerMode != PointerMode::Hidden)
         Img2->setCursor(Qt::ArrowCursor);
     // The hand of a zoom drag is the whole program's pointer until the button comes up.
     if (QApplication::overrideCursor())

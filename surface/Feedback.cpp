@@ -8,80 +8,80 @@
 
 void TScreenForm::StiftEinstellen()
 {
-    ZeichenCanvas.setPen(m_drawing.Farbe, m_drawing.Strichdicke);
-    ZeichenCanvas.setRasterOp(m_drawing.StiftModus);
-    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
+    pictureCanvas.setPen(m_drawing.Farbe, m_drawing.Strichdicke);
+    pictureCanvas.setRasterOp(m_drawing.StiftModus);
+    pictureCanvas.setBrush(gdi::BrushStyle::Hollow);
 }
 
 void TScreenForm::FuellungEinstellen()
 {
-    ZeichenCanvas.setPen(m_drawing.Farbe, 1);
-    ZeichenCanvas.setRasterOp(m_drawing.StiftModus);
-    ZeichenCanvas.setBrush(gdi::BrushStyle::Solid, m_drawing.Farbe);
+    pictureCanvas.setPen(m_drawing.Farbe, 1);
+    pictureCanvas.setRasterOp(m_drawing.StiftModus);
+    pictureCanvas.setBrush(gdi::BrushStyle::Solid, m_drawing.Farbe);
 }
 
-bool TScreenForm::feedbackStiftEinstellen()
+bool TScreenForm::setFeedbackPen()
 {
     if (AktX < 0 || AktY < 0 || !drawFeedback)
         return false;
-    ZeichenCanvas.setPen(0, 1);
-    ZeichenCanvas.setRasterOp(gdi::R2_NOT);
-    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
+    pictureCanvas.setPen(0, 1);
+    pictureCanvas.setRasterOp(gdi::R2_NOT);
+    pictureCanvas.setBrush(gdi::BrushStyle::Hollow);
     return true;
 }
 
 void TScreenForm::StiftKreisZeichnen(int r)
 {
-    if (!feedbackStiftEinstellen())
+    if (!setFeedbackPen())
         return;
-    ZeichenCanvas.Ellipse(AktX - r, AktY - r, AktX + r + 1, AktY + r + 1);
+    pictureCanvas.Ellipse(AktX - r, AktY - r, AktX + r + 1, AktY + r + 1);
 }
 
 void TScreenForm::RadierRahmenZeichnen(int hx, int hy)
 {
-    if (!feedbackStiftEinstellen())
+    if (!setFeedbackPen())
         return;
-    ZeichenCanvas.Rectangle(AktX - hx, AktY - hy, AktX + hx + 1, AktY + hy + 1);
+    pictureCanvas.Rectangle(AktX - hx, AktY - hy, AktX + hx + 1, AktY + hy + 1);
 }
 
 void TScreenForm::TextCursorZeichnen()
 {
-    if (Edit1->isVisible() || !feedbackStiftEinstellen())
+    if (Edit1->isVisible() || !setFeedbackPen())
         return;
     const int h = Edit1->height();
-    ZeichenCanvas.Rectangle(AktX, AktY - h, AktX + 2, AktY);
+    pictureCanvas.Rectangle(AktX, AktY - h, AktX + 2, AktY);
 }
 
 void TScreenForm::FadenkreuzZeichnen()
 {
-    if (!feedbackStiftEinstellen())
+    if (!setFeedbackPen())
         return;
     const qreal ratio = devicePixelRatioF();
     const int w = int(width() * ratio);
     const int h = int(height() * ratio);
-    ZeichenCanvas.MoveTo(0, AktY);
-    ZeichenCanvas.LineTo(w, AktY);
-    ZeichenCanvas.MoveTo(AktX, 0);
-    ZeichenCanvas.LineTo(AktX, h);
+    pictureCanvas.MoveTo(0, AktY);
+    pictureCanvas.LineTo(w, AktY);
+    pictureCanvas.MoveTo(AktX, 0);
+    pictureCanvas.LineTo(AktX, h);
 }
 
 void TScreenForm::HaekchenUmrissZeichnen()
 {
-    if (!feedbackStiftEinstellen())
+    if (!setFeedbackPen())
         return;
     const int b = checkMarkUnit(m_drawing.Strichdicke);
-    const gdi::Point punkte[] = {
+    const gdi::Point corners[] = {
         {AktX - 5 * b, AktY}, {AktX - 3 * b, AktY + 3 * b}, {AktX + 2 * b, AktY - 4 * b}};
-    ZeichenCanvas.Polyline(punkte);
+    pictureCanvas.Polyline(corners);
 }
 
 void TScreenForm::KreuzUmrissZeichnen()
 {
-    if (!feedbackStiftEinstellen())
+    if (!setFeedbackPen())
         return;
     const int c = crossHalfSize(m_drawing.Strichdicke);
-    ZeichenCanvas.MoveTo(AktX - c, AktY - c);
-    ZeichenCanvas.LineTo(AktX + c + 1, AktY + c + 1);
-    ZeichenCanvas.MoveTo(AktX - c, AktY + c);
-    ZeichenCanvas.LineTo(AktX + c + 1, AktY - c - 1);
+    pictureCanvas.MoveTo(AktX - c, AktY - c);
+    pictureCanvas.LineTo(AktX + c + 1, AktY + c + 1);
+    pictureCanvas.MoveTo(AktX - c, AktY + c);
+    pictureCanvas.LineTo(AktX + c + 1, AktY - c - 1);
 }

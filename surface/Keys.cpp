@@ -23,22 +23,22 @@ void zoomKeys(PaletteLink& palette, const QKeyEvent& key)
 
 } // namespace
 
-bool TScreenForm::FormKeyDown(const QKeyEvent& taste)
+bool TScreenForm::FormKeyDown(const QKeyEvent& key)
 {
-    const TShiftState shift = withHeldButton(keyShiftState(taste), LinksGedrueckt);
+    const TShiftState shift = withHeldButton(keyShiftState(key), LinksGedrueckt);
     if (shift & ssShift)
         WerkzeugAktion(shift, AktX, AktY);
-    zoomKeys(m_palette, taste);
-    if (taste.key() == Qt::Key_F && m_drawing.Werkzeug == Tool::ZoomView)
+    zoomKeys(m_palette, key);
+    if (key.key() == Qt::Key_F && m_drawing.Werkzeug == Tool::ZoomView)
         FTasteGedrueckt = true;
     return false;
 }
 
-bool TScreenForm::FormKeyUp(const QKeyEvent& taste)
+bool TScreenForm::FormKeyUp(const QKeyEvent& key)
 {
-    if (taste.key() == Qt::Key_Shift) {
-        const QPoint zeiger = Zeigerposition();
-        WerkzeugAktion(withHeldButton(keyShiftState(taste), LinksGedrueckt), zeiger.x(), zeiger.y());
+    if (key.key() == Qt::Key_Shift) {
+        const QPoint pointer = pointerPosition();
+        WerkzeugAktion(withHeldButton(keyShiftState(key), LinksGedrueckt), pointer.x(), pointer.y());
     }
     FTasteGedrueckt = false;
     return false;

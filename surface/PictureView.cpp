@@ -50,7 +50,7 @@ void PictureView::paintEvent(QPaintEvent* event)
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = picturePoint(event->position());
-    emit mouseDown(mausTaste(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
+    emit mouseDown(mouseButtonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
                    p.x(), p.y());
 }
 
@@ -63,6 +63,6 @@ void PictureView::mouseMoveEvent(QMouseEvent* event)
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = picturePoint(event->position());
-    emit mouseUp(mausTaste(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
+    emit mouseUp(mouseButtonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
                  p.x(), p.y());
 }

@@ -5,7 +5,7 @@
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
 #include "settings/Einstellungswerte.h"
-#include "surface/Mausradfilter.h"
+#include "surface/WheelFilter.h"
 #include "surface/Overlays.h"
 #include "surface/PaletteLink.h"
 #include "surface/PictureView.h"
@@ -27,7 +27,7 @@ TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* p
     setObjectName(QStringLiteral("ScreenForm"));
     setWindowTitle(QStringLiteral("Scrawlpad Zeichenfläche"));
 
-    Img1 = new PictureView(ZeichenCanvas, this);
+    Img1 = new PictureView(pictureCanvas, this);
     Img1->setObjectName(QStringLiteral("Img1"));
 
     Img2 = new gdi::TImage32(this);
@@ -49,7 +49,7 @@ TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* p
     connect(Img1, &PictureView::mouseUp, this, &TScreenForm::Img1MouseUp);
     connect(Img2, &gdi::TImage32::mouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
-                Img2MouseDown(mausTaste(button), shiftStateOf(modifiers, buttons), x, y);
+                Img2MouseDown(mouseButtonOf(button), shiftStateOf(modifiers, buttons), x, y);
             });
     connect(Img2, &gdi::TImage32::mouseMove, this,
             [this](Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
@@ -57,7 +57,7 @@ TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* p
             });
     connect(Img2, &gdi::TImage32::mouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
-                Img2MouseUp(mausTaste(button), shiftStateOf(modifiers, buttons), x, y);
+                Img2MouseUp(mouseButtonOf(button), shiftStateOf(modifiers, buttons), x, y);
             });
 
     BereichX1Pan = new DottedEdge(this, "BereichX1Pan");
@@ -82,17 +82,17 @@ TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* p
     ZoomPanColLab2->setAutoFillBackground(true);
     ZoomPanColLab = PanelLabel(ZoomInfoPan, "ZoomPanColLab", 200, 2, 57, 13, Qt::AlignLeft);
     ZoomPanColLab->setAutoFillBackground(true);
-    QPalette weiss = ZoomPanColLab->palette();
-    weiss.setColor(QPalette::Window, Qt::white);
-    ZoomPanColLab->setPalette(weiss);
-    ZoomPanColLab2->setPalette(weiss);
+    QPalette white = ZoomPanColLab->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    ZoomPanColLab->setPalette(white);
+    ZoomPanColLab2->setPalette(white);
     ZoomPanZoomLab->setText(QStringLiteral("100%"));
     ZoomPanColLab->setText(QStringLiteral("#FFFFFF"));
 
     // Creation: no points, the zoom view sized to the screen with the
     // magnifier's layer hidden on it.
     AktX = AktY = StartX = StartY = -1;
-    const QSize screen = PrimaerbildschirmGroesse();
+    const QSize screen = primaryScreenSize();
     Img2->Bitmap.setSize(screen.width(), screen.height());
     LupenLayer = Img2->LayerHinzufuegen();
     LupenLayer->Visible = false;
@@ -100,7 +100,7 @@ TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* p
     new KeyPreview(this, [this](const QKeyEvent& key, bool pressed) {
         return pressed ? FormKeyDown(key) : FormKeyUp(key);
     });
-    qApp->installEventFilter(new Mausradfilter(*this));
+    qApp->installEventFilter(new WheelFilter(*this));
     FTasteGedrueckt = false;
 
     // The palette's menu and its shortcuts serve the surface too.
@@ -203,8 +203,8 @@ void TScreenForm::showEvent(QShowEvent* event)
 void TScreenForm::FormShow()
 {
     MauszeigerAnpassen();
-    TextfeldSchliessen();
-    ZeichenCanvas.setFont(bildschrift(Edit1->font()));
+    closeTextField();
+    pictureCanvas.setFont(pictureFont(Edit1->font()));
     Edit1->setFixedHeight(QFontMetrics(Edit1->font()).height());
 }
 
@@ -221,21 +221,21 @@ void TScreenForm::closeEvent(QCloseEvent* event)
 
 void TScreenForm::MauszeigerAnpassen()
 {
-    const QCursor keiner(Qt::BlankCursor);
-    const QCursor pfeil(Qt::ArrowCursor);
-    if (MauszeigerMode == 2) {
-        Img1->setCursor(keiner);
-        Img2->setCursor(keiner);
+    const QCursor blank(Qt::BlankCursor);
+    const QCursor arrow(Qt::ArrowCursor);
+    if (MauszeigerMode == PointerMode::Hidden) {
+        Img1->setCursor(blank);
+        Img2->setCursor(blank);
     } else if (m_drawing.Werkzeug == Tool::ZoomView) {
-        Img1->setCursor(pfeil);
-        Img2->setCursor(LinksGedrueckt ? Zeiger(ZeigerHand) : pfeil);
+        Img1->setCursor(arrow);
+        Img2->setCursor(LinksGedrueckt ? Zeiger(ZeigerHand) : arrow);
     } else {
-        Img1->setCursor(pfeil);
-        Img2->setCursor(keiner);
+        Img1->setCursor(arrow);
+        Img2->setCursor(blank);
     }
 }
 
-QPoint TScreenForm::Zeigerposition() const
+QPoint TScreenForm::pointerPosition() const
 {
     return Img1->picturePoint(Img1->mapFromGlobal(QCursor::pos()).toPointF());
 }

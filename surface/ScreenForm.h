@@ -44,7 +44,7 @@ public:
 
     // The picture being drawn, shown by Img1, and the canvas all drawing goes through.
     gdi::Bitmap Zeichenbitmap;
-    gdi::Canvas ZeichenCanvas{Zeichenbitmap};
+    gdi::Canvas pictureCanvas{Zeichenbitmap};
 
     // Pointer state of the gesture in progress; -1 means none.
     int AktX = -1;
@@ -77,7 +77,7 @@ public:
     void hidePointer(bool keepPointerPoint) override;
     void recolourText() override;
     void showZoomView(float x, float y) override;
-    void zoomViewTo(float x, float y, float faktor) override;
+    void zoomViewTo(float x, float y, float factor) override;
     void showMagnifierView() override;
     void repeatStep(TShiftState keys) override;
     void setFKeyHeld(bool held) override;
@@ -100,7 +100,7 @@ public:
 
     // Shapes.
     void GummibandZeichnen();
-    void PfeilZeichnen(int x1, int y1, int x2, int y2, bool schaft);
+    void PfeilZeichnen(int x1, int y1, int x2, int y2, bool withShaft);
     void DoppelpfeilZeichnen(int x1, int y1, int x2, int y2);
 
     // Area selection, zoom view and magnifier.
@@ -114,11 +114,11 @@ public:
     void MausradNachricht(int direction);
 
     // Text and stamps.
-    void TextfeldPlatzieren();
+    void placeTextField();
     void TextUebernehmen();
-    void SymbolZeichnen(int x, int y, QChar zeichen, const QString& schriftart, gdi::Color farbe);
+    void SymbolZeichnen(int x, int y, QChar glyph, const QString& fontFamily, gdi::Color colour);
     // Font size, canvas font and field height for the current width.
-    void TextSchriftAnpassen();
+    void fitTextFont();
 
     // Pen set-up for committed drawing.
     void StiftEinstellen();
@@ -133,14 +133,14 @@ public:
     void KreuzUmrissZeichnen();
 
     // Key preview: see every key before the focused control; true when the key is used up.
-    bool FormKeyDown(const QKeyEvent& taste);
-    bool FormKeyUp(const QKeyEvent& taste);
+    bool FormKeyDown(const QKeyEvent& key);
+    bool FormKeyUp(const QKeyEvent& key);
 
     // The pointer's position on the screen in picture pixels.
-    QPoint Zeigerposition() const;
+    QPoint pointerPosition() const;
 
     // Device pixels of the picture for a length in the surface's own units.
-    int geraetePixel(int logisch) const;
+    int devicePixels(int logical) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -169,20 +169,20 @@ private:
     // line-like shapes, onto the square's diagonal otherwise.
     void constrainPointer(TShiftState shift, bool lineLike);
     // The zoom view's share of a tool step: pan, pick or point.
-    void ZoomSchritt(TShiftState shift);
+    void zoomViewStep(TShiftState shift);
     // Logical widget units for a length in picture pixels.
-    int logisch(int geraet) const;
+    int logicalUnits(int device) const;
     // Draws the shape from the anchor to the pointer point with the drawing pen.
-    void FormZeichnen();
+    void drawShape();
     // The current tool's shape from the anchor to the pointer point, with
     // the canvas's pen and brush as they are.
-    void FormGeometrieZeichnen();
+    void drawShapeOutline();
     void Edit1Change();
     // Empties and hides the text field and gives the keyboard back to the surface.
-    void TextfeldSchliessen();
+    void closeTextField();
     // Point size to the pixel size the picture needs, so that the picture's
     // text is as large as the field's text on the screen.
-    QFont bildschrift(const QFont& font) const;
+    QFont pictureFont(const QFont& font) const;
     // Pen width 1, solid, inverting, hollow brush; false while the pointer point is unset.
-    bool feedbackStiftEinstellen();
+    bool setFeedbackPen();
 };

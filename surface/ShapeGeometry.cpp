@@ -18,10 +18,10 @@ constexpr double pi = std::numbers::pi;
 // rounds up, 4.49999981 would round down).
 constexpr float legAngle = 0.34906584f;
 
-// Moves akt from start by sign(dx)*n and sign(dy)*n.
-gdi::Point diagonalFrom(gdi::Point start, gdi::Point akt, int n)
+// Moves pointer from start by sign(dx)*n and sign(dy)*n.
+gdi::Point diagonalFrom(gdi::Point start, gdi::Point pointer, int n)
 {
-    return { start.x + Vorzeichen(akt.x - start.x) * n, start.y + Vorzeichen(akt.y - start.y) * n };
+    return { start.x + Vorzeichen(pointer.x - start.x) * n, start.y + Vorzeichen(pointer.y - start.y) * n };
 }
 
 gdi::Point legEnd(gdi::Point tip, int length, double angle)
@@ -36,21 +36,21 @@ gdi::Rect RechteckNormieren(int x1, int y1, int x2, int y2)
     return { std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1 };
 }
 
-gdi::Point constrainLine(gdi::Point start, gdi::Point akt)
+gdi::Point constrainLine(gdi::Point start, gdi::Point pointer)
 {
-    const int dx = std::abs(akt.x - start.x);
-    const int dy = std::abs(akt.y - start.y);
+    const int dx = std::abs(pointer.x - start.x);
+    const int dy = std::abs(pointer.y - start.y);
     const double alpha = dx == 0 ? pi / 2 : std::atan(static_cast<double>(dy) / dx);
     if (std::abs(alpha - pi / 4) <= pi / 10)
-        return diagonalFrom(start, akt, nearest((dx + dy) / 2.0));
+        return diagonalFrom(start, pointer, nearest((dx + dy) / 2.0));
     if (dy > dx)
-        return { start.x, akt.y };
-    return { akt.x, start.y };
+        return { start.x, pointer.y };
+    return { pointer.x, start.y };
 }
 
-gdi::Point constrainSquare(gdi::Point start, gdi::Point akt)
+gdi::Point constrainSquare(gdi::Point start, gdi::Point pointer)
 {
-    return diagonalFrom(start, akt, std::min(std::abs(akt.x - start.x), std::abs(akt.y - start.y)));
+    return diagonalFrom(start, pointer, std::min(std::abs(pointer.x - start.x), std::abs(pointer.y - start.y)));
 }
 
 double arrowDirection(gdi::Point tail, gdi::Point tip)
@@ -65,9 +65,9 @@ double arrowDirection(gdi::Point tail, gdi::Point tip)
     return theta;
 }
 
-ArrowHead arrowHead(gdi::Point tail, gdi::Point tip, int strichdicke)
+ArrowHead arrowHead(gdi::Point tail, gdi::Point tip, int width)
 {
-    const int length = arrowLegLength(strichdicke);
+    const int length = arrowLegLength(width);
     const double theta = arrowDirection(tail, tip);
     return { legEnd(tip, length, theta - legAngle), legEnd(tip, length, theta + legAngle) };
 }

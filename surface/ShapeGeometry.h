@@ -12,16 +12,16 @@
 gdi::Rect RechteckNormieren(int x1, int y1, int x2, int y2);
 
 // The Shift constraint of lines, arrows and double arrows: the pointer point
-// akt moved so that the line from start to it runs horizontally, vertically
+// pointer moved so that the line from start to it runs horizontally, vertically
 // or exactly diagonally, in the quadrant of the pointer. Directions within 18
 // degrees of a diagonal snap to it.
-gdi::Point constrainLine(gdi::Point start, gdi::Point akt);
+gdi::Point constrainLine(gdi::Point start, gdi::Point pointer);
 
 // The Shift constraint of rectangles, ellipses and the area selection: the
-// pointer point akt moved onto the diagonal through start, so that the shape
+// pointer point pointer moved onto the diagonal through start, so that the shape
 // becomes a square or a circle with its corner in the quadrant of the
 // pointer. The shorter side wins.
-gdi::Point constrainSquare(gdi::Point start, gdi::Point akt);
+gdi::Point constrainSquare(gdi::Point start, gdi::Point pointer);
 
 // Direction of the arrow from tail to tip in radians, y pointing down,
 // 0 <= result < 2*pi. A vertical arrow, and one whose points coincide, gets
@@ -37,8 +37,8 @@ struct ArrowHead {
     bool operator==(const ArrowHead&) const = default;
 };
 
-// The head of an arrow from tail to tip drawn with a pen of strichdicke
-// pixels: two legs of arrowLegLength(strichdicke), 20 degrees either side of
+// The head of an arrow from tail to tip drawn with a pen of width
+// pixels: two legs of arrowLegLength(width), 20 degrees either side of
 // the reversed shaft. A double arrow is the head of (tail, tip) plus the head
 // of (tip, tail).
-ArrowHead arrowHead(gdi::Point tail, gdi::Point tip, int strichdicke);
+ArrowHead arrowHead(gdi::Point tail, gdi::Point tip, int width);

@@ -14,7 +14,7 @@ void line(gdi::Canvas& canvas, gdi::Point from, gdi::Point to)
 
 } // namespace
 
-void TScreenForm::FormGeometrieZeichnen()
+void TScreenForm::drawShapeOutline()
 {
     const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
     if (!tool)
@@ -22,10 +22,10 @@ void TScreenForm::FormGeometrieZeichnen()
     const gdi::Rect r = RechteckNormieren(AktX, AktY, StartX, StartY);
     switch (tool->outline) {
     case ShapeOutline::Line:
-        line(ZeichenCanvas, { StartX, StartY }, { AktX, AktY });
+        line(pictureCanvas, { StartX, StartY }, { AktX, AktY });
         break;
     case ShapeOutline::Rectangle:
-        ZeichenCanvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+        pictureCanvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
         break;
     case ShapeOutline::Arrow:
         PfeilZeichnen(StartX, StartY, AktX, AktY, true);
@@ -34,14 +34,14 @@ void TScreenForm::FormGeometrieZeichnen()
         DoppelpfeilZeichnen(StartX, StartY, AktX, AktY);
         break;
     case ShapeOutline::Ellipse:
-        ZeichenCanvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+        pictureCanvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
         break;
     case ShapeOutline::AreaBand:
         // The third line inverts the anchor pixel once more, so that it ends
         // up inverted once like every other pixel of the band.
-        line(ZeichenCanvas, { StartX, StartY }, { AktX, StartY });
-        line(ZeichenCanvas, { StartX, StartY }, { StartX, AktY });
-        line(ZeichenCanvas, { StartX, StartY }, { StartX + 1, StartY });
+        line(pictureCanvas, { StartX, StartY }, { AktX, StartY });
+        line(pictureCanvas, { StartX, StartY }, { StartX, AktY });
+        line(pictureCanvas, { StartX, StartY }, { StartX + 1, StartY });
         break;
     case ShapeOutline::None:
         break;
@@ -53,29 +53,29 @@ void TScreenForm::GummibandZeichnen()
     if (StartX < 0 || StartY < 0 || AktX < 0 || AktY < 0 || !drawFeedback)
         return;
     // Filled shapes show their outline while they are dragged.
-    ZeichenCanvas.setPen(0, 1);
-    ZeichenCanvas.setRasterOp(gdi::R2_NOT);
-    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
-    FormGeometrieZeichnen();
+    pictureCanvas.setPen(0, 1);
+    pictureCanvas.setRasterOp(gdi::R2_NOT);
+    pictureCanvas.setBrush(gdi::BrushStyle::Hollow);
+    drawShapeOutline();
 }
 
-void TScreenForm::FormZeichnen()
+void TScreenForm::drawShape()
 {
     StiftEinstellen();
     const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
     if (tool && tool->filled)
         FuellungEinstellen();
-    FormGeometrieZeichnen();
+    drawShapeOutline();
 }
 
-void TScreenForm::PfeilZeichnen(int x1, int y1, int x2, int y2, bool schaft)
+void TScreenForm::PfeilZeichnen(int x1, int y1, int x2, int y2, bool withShaft)
 {
-    const gdi::Point spitze { x2, y2 };
-    if (schaft)
-        line(ZeichenCanvas, { x1, y1 }, spitze);
-    const ArrowHead kopf = arrowHead({ x1, y1 }, spitze, m_drawing.Strichdicke);
-    line(ZeichenCanvas, spitze, kopf.firstLeg);
-    line(ZeichenCanvas, spitze, kopf.secondLeg);
+    const gdi::Point tip { x2, y2 };
+    if (withShaft)
+        line(pictureCanvas, { x1, y1 }, tip);
+    const ArrowHead head = arrowHead({ x1, y1 }, tip, m_drawing.Strichdicke);
+    line(pictureCanvas, tip, head.firstLeg);
+    line(pictureCanvas, tip, head.secondLeg);
 }
 
 void TScreenForm::DoppelpfeilZeichnen(int x1, int y1, int x2, int y2)

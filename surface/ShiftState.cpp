@@ -20,7 +20,7 @@ TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
     return state;
 }
 
-TMouseButton mausTaste(Qt::MouseButton button)
+TMouseButton mouseButtonOf(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::RightButton:

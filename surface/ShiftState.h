@@ -21,7 +21,7 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 
-TMouseButton mausTaste(Qt::MouseButton button);
+TMouseButton mouseButtonOf(Qt::MouseButton button);
 
 // The shift state a key handler hands to the dispatcher: the key's modifiers,
 // the Shift key itself counted as held while it goes down. Callers add the

@@ -7,11 +7,11 @@
 
 // The stamps are one symbol glyph each, always in their own colour. The font
 // has the heavy check mark and ballot X that the symbol font's 0xFC and 0xFB are.
-struct Stempel {
-    QChar zeichen;
-    gdi::Color farbe;
+struct Stamp {
+    QChar glyph;
+    gdi::Color colour;
 };
 
-inline const QString Symbolschrift = QStringLiteral("DejaVu Sans");
-inline constexpr Stempel Haekchenstempel{QChar(0x2714), 0x00C400};
-inline constexpr Stempel Kreuzstempel{QChar(0x2718), 0x0000DC};
+inline const QString stampFontFamily = QStringLiteral("DejaVu Sans");
+inline constexpr Stamp checkMarkStamp{QChar(0x2714), 0x00C400};
+inline constexpr Stamp crossStamp{QChar(0x2718), 0x0000DC};

@@ -50,7 +50,7 @@ public:
     // The image view: the zoom view entered at its factor around (x, y), a
     // new factor around (x, y), and the magnifier's plain view.
     virtual void showZoomView(float x, float y) = 0;
-    virtual void zoomViewTo(float x, float y, float faktor) = 0;
+    virtual void zoomViewTo(float x, float y, float factor) = 0;
     virtual void showMagnifierView() = 0;
 
     // Keys on the palette: the tool step again at the pointer point, with the

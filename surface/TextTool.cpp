@@ -10,33 +10,47 @@
 #include <QLineEdit>
 #include <cmath>
 
-int TScreenForm::geraetePixel(int logisch) const
+namespace {
+
+QColor alsQColor(gdi::Color colour)
 {
-    return int(std::lround(logisch * devicePixelRatioF()));
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-QFont TScreenForm::bildschrift(const QFont& font) const
+gdi::Color alsFarbe(const QColor& colour)
 {
-    QFont bild = font;
-    const qreal punkte = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / logicalDpiY();
-    bild.setPixelSize(std::max(1, int(std::lround(punkte * logicalDpiY() / 72.0 * devicePixelRatioF()))));
-    return bild;
+    return gdi::rgb(colour.red(), colour.green(), colour.blue());
 }
 
-void TScreenForm::TextSchriftAnpassen()
+} // namespace
+
+int TScreenForm::devicePixels(int logical) const
+{
+    return int(std::lround(logical * devicePixelRatioF()));
+}
+
+QFont TScreenForm::pictureFont(const QFont& font) const
+{
+    QFont scaled = font;
+    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / logicalDpiY();
+    scaled.setPixelSize(std::max(1, int(std::lround(points * logicalDpiY() / 72.0 * devicePixelRatioF()))));
+    return scaled;
+}
+
+void TScreenForm::fitTextFont()
 {
     QFont font = Edit1->font();
     font.setPointSize(textFontSize(m_drawing.Strichdicke));
     Edit1->setFont(font);
-    ZeichenCanvas.setFont(bildschrift(font));
+    pictureCanvas.setFont(pictureFont(font));
     Edit1->setFixedHeight(QFontMetrics(font).height());
 }
 
-void TScreenForm::TextfeldPlatzieren()
+void TScreenForm::placeTextField()
 {
-    QPalette farben = Edit1->palette();
-    farben.setColor(QPalette::Text, gdi::toQColor(m_drawing.Farbe));
-    Edit1->setPalette(farben);
+    QPalette colours = Edit1->palette();
+    colours.setColor(QPalette::Text, alsQColor(m_drawing.Farbe));
+    Edit1->setPalette(colours);
     const QFontMetrics metrics(Edit1->font());
     Edit1->setFixedHeight(metrics.height());
     const qreal ratio = devicePixelRatioF();
@@ -49,9 +63,9 @@ void TScreenForm::TextfeldPlatzieren()
 
 void TScreenForm::recolourText()
 {
-    QPalette farben = Edit1->palette();
-    farben.setColor(QPalette::Text, gdi::toQColor(m_drawing.Farbe));
-    Edit1->setPalette(farben);
+    QPalette colours = Edit1->palette();
+    colours.setColor(QPalette::Text, alsQColor(m_drawing.Farbe));
+    Edit1->setPalette(colours);
     if (Edit1->isVisible())
         Edit1->setFocus();
 }
@@ -64,23 +78,23 @@ void TScreenForm::Edit1Change()
 
 void TScreenForm::TextUebernehmen()
 {
-    ZeichenCanvas.setFont(bildschrift(Edit1->font()));
-    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
-    ZeichenCanvas.setTextAlign(gdi::TextAlign::LeftTop);
-    const int left = geraetePixel(Edit1->x());
-    const int top = geraetePixel(Edit1->y());
+    pictureCanvas.setFont(pictureFont(Edit1->font()));
+    pictureCanvas.setBrush(gdi::BrushStyle::Hollow);
+    pictureCanvas.setTextAlign(gdi::TextAlign::LeftTop);
+    const int left = devicePixels(Edit1->x());
+    const int top = devicePixels(Edit1->y());
     const QString text = Edit1->text();
-    TextfeldSchliessen();
+    closeTextField();
     if (Edit1->font().pointSize() >= 20 && m_drawing.Farbe != 0) {
-        ZeichenCanvas.setFontColor(0x000000);
-        ZeichenCanvas.TextOut(left + 1, top + 1, text);
+        pictureCanvas.setFontColor(0x000000);
+        pictureCanvas.TextOut(left + 1, top + 1, text);
     }
-    ZeichenCanvas.setFontColor(gdi::fromQColor(Edit1->palette().color(QPalette::Text)));
-    ZeichenCanvas.TextOut(left, top, text);
+    pictureCanvas.setFontColor(alsFarbe(Edit1->palette().color(QPalette::Text)));
+    pictureCanvas.TextOut(left, top, text);
     Img1->showChanges();
 }
 
-void TScreenForm::TextfeldSchliessen()
+void TScreenForm::closeTextField()
 {
     // A hidden field that kept the focus would still take the keys typed on
     // the surface, and the window would hand them to it again whenever it
@@ -103,7 +117,7 @@ bool TScreenForm::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             if (key == Qt::Key_Escape)
-                TextfeldSchliessen();
+                closeTextField();
             else
                 TextUebernehmen();
             // The bar is the text tool's feedback; a tool chosen from the
@@ -117,19 +131,19 @@ bool TScreenForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TScreenForm::SymbolZeichnen(int x, int y, QChar zeichen, const QString& schriftart, gdi::Color farbe)
+void TScreenForm::SymbolZeichnen(int x, int y, QChar glyph, const QString& fontFamily, gdi::Color colour)
 {
-    QFont font(schriftart);
+    QFont font(fontFamily);
     font.setBold(true);
     font.setPointSize(stampFontSize(m_drawing.Strichdicke));
-    ZeichenCanvas.setFont(bildschrift(font));
-    ZeichenCanvas.setBrush(gdi::BrushStyle::Hollow);
-    ZeichenCanvas.setTextAlign(gdi::TextAlign::CenterTop);
-    const QString text(zeichen);
-    ZeichenCanvas.setFontColor(0x000000);
-    int h = ZeichenCanvas.textExtent(text).height;
-    ZeichenCanvas.TextOut(x + 1, y - h / 2 + 1, text);
-    ZeichenCanvas.setFontColor(farbe);
-    h = ZeichenCanvas.textExtent(text).height;
-    ZeichenCanvas.TextOut(x, y - h / 2, text);
+    pictureCanvas.setFont(pictureFont(font));
+    pictureCanvas.setBrush(gdi::BrushStyle::Hollow);
+    pictureCanvas.setTextAlign(gdi::TextAlign::CenterTop);
+    const QString text(glyph);
+    pictureCanvas.setFontColor(0x000000);
+    int h = pictureCanvas.textExtent(text).height;
+    pictureCanvas.TextOut(x + 1, y - h / 2 + 1, text);
+    pictureCanvas.setFontColor(colour);
+    h = pictureCanvas.textExtent(text).height;
+    pictureCanvas.TextOut(x, y - h / 2, text);
 }

@@ -63,44 +63,44 @@ bool PunktImRechteck(int x, int y, int left, int top, int right, int bottom)
     return left <= x && x <= right && top <= y && y <= bottom;
 }
 
-gdi::Rect BereichAusPunkten(int startX, int startY, int aktX, int aktY)
+gdi::Rect areaFromPoints(int startX, int startY, int pointerX, int pointerY)
 {
     const bool anchorSet = startX >= 0 && startY >= 0;
-    const bool moved = aktX != startX || aktY != startY;
+    const bool moved = pointerX != startX || pointerY != startY;
     if (anchorSet && moved)
-        return RechteckNormieren(aktX, aktY, startX, startY);
+        return RechteckNormieren(pointerX, pointerY, startX, startY);
     return { -1, -1, -1, -1 };
 }
 
-QString BereichInfoText(const gdi::Rect& bereich)
+QString areaInfoText(const gdi::Rect& area)
 {
     return QLatin1Char(' ')
-        + cornersAndSize(bereich.Left, bereich.Top, bereich.Right - 1, bereich.Bottom - 1);
+        + cornersAndSize(area.Left, area.Top, area.Right - 1, area.Bottom - 1);
 }
 
-QString KoordinatenText(int aktX, int aktY, int startX, int startY)
+QString coordinatesText(int pointerX, int pointerY, int startX, int startY)
 {
-    if (aktX < 0 || aktY < 0)
+    if (pointerX < 0 || pointerY < 0)
         return {};
     if (startX < 0 || startY < 0)
-        return QStringLiteral("(%1,%2)").arg(aktX).arg(aktY);
+        return QStringLiteral("(%1,%2)").arg(pointerX).arg(pointerY);
     return cornersAndSize(
-        MinWert(aktX, startX), MinWert(aktY, startY), MaxWert(aktX, startX), MaxWert(aktY, startY));
+        MinWert(pointerX, startX), MinWert(pointerY, startY), MaxWert(pointerX, startX), MaxWert(pointerY, startY));
 }
 
-int PanelAusweichen(
-    int aktX, int aktY, int panelLeft, int panelTop, int panelWidth, int panelHeight, int viewWidth)
+int dodgePanel(
+    int pointerX, int pointerY, int panelLeft, int panelTop, int panelWidth, int panelHeight, int viewWidth)
 {
-    if (!PunktImRechteck(aktX, aktY, panelLeft, panelTop, panelLeft + panelWidth, panelTop + panelHeight))
+    if (!PunktImRechteck(pointerX, pointerY, panelLeft, panelTop, panelLeft + panelWidth, panelTop + panelHeight))
         return panelLeft;
     return panelLeft == -1 ? viewWidth - panelWidth + 1 : -1;
 }
 
-ZoomOffsets ZoomOffsetsEinpassen(
-    float offH, float offV, float faktor, int viewWidth, int viewHeight, int bitmapWidth, int bitmapHeight)
+ZoomOffsets clampZoomOffsets(
+    float offH, float offV, float factor, int viewWidth, int viewHeight, int bitmapWidth, int bitmapHeight)
 {
-    const float minH = float(viewWidth) - float(bitmapWidth) * faktor;
-    const float minV = float(viewHeight) - float(bitmapHeight) * faktor;
+    const float minH = float(viewWidth) - float(bitmapWidth) * factor;
+    const float minV = float(viewHeight) - float(bitmapHeight) * factor;
     // A rectangle of size 0 at the offsets; its right edge meets the upper
     // bound 0 last, so a lower bound above 0 wins.
     float left = offH, top = offV, right = offH, bottom = offV;
@@ -108,62 +108,62 @@ ZoomOffsets ZoomOffsetsEinpassen(
     return { left, top };
 }
 
-ZoomOffsets ZoomUmPunkt(float x, float y, float offH, float offV, float alterFaktor, float neuerFaktor)
+ZoomOffsets zoomAboutPoint(float x, float y, float offH, float offV, float oldFactor, float newFactor)
 {
-    const float bx = (x - offH) / alterFaktor;
-    const float by = (y - offV) / alterFaktor;
-    return { x - bx * neuerFaktor, y - by * neuerFaktor };
+    const float bx = (x - offH) / oldFactor;
+    const float by = (y - offV) / oldFactor;
+    return { x - bx * newFactor, y - by * newFactor };
 }
 
-ZoomOffsets ZoomInitOffsets(float x, float y, float faktor)
+ZoomOffsets zoomEntryOffsets(float x, float y, float factor)
 {
-    return { (1.0f - faktor) * x, (1.0f - faktor) * y };
+    return { (1.0f - factor) * x, (1.0f - factor) * y };
 }
 
-gdi::Point BildpunktUnter(int x, int y, float offH, float offV, float faktor)
+gdi::Point picturePointUnder(int x, int y, float offH, float offV, float factor)
 {
-    return { int(std::floor((float(x) - offH) / faktor)), int(std::floor((float(y) - offV) / faktor)) };
+    return { int(std::floor((float(x) - offH) / factor)), int(std::floor((float(y) - offV) / factor)) };
 }
 
-QString ZoomProzentText(float faktor)
+QString zoomPercentText(float factor)
 {
-    return ZahlAlsText(faktor * 100.0f, 0, 0) + QLatin1Char('%');
+    return ZahlAlsText(factor * 100.0f, 0, 0) + QLatin1Char('%');
 }
 
-QString FarbText(gdi::Color farbe)
+QString colourText(gdi::Color colour)
 {
-    return gdi::toQColor(farbe).name(QColor::HexRgb).toUpper();
+    return QString::asprintf("#%02X%02X%02X", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu);
 }
 
-Lupengroesse LupenGroesse(int strichdicke)
+MagnifierSize magnifierSize(int width)
 {
-    const int w = nearest(strichdicke * 320 / 13.0);
+    const int w = nearest(width * 320 / 13.0);
     return { w, nearest(3 * w / 4.0) };
 }
 
-LupenRechtecke LupenGeometrie(int aktX, int aktY, int strichdicke, int faktor, int viewWidth, int viewHeight)
+MagnifierRects magnifierGeometry(int pointerX, int pointerY, int width, int factor, int viewWidth, int viewHeight)
 {
-    const Lupengroesse size = LupenGroesse(strichdicke);
-    LupenRechtecke r {};
+    const MagnifierSize size = magnifierSize(width);
+    MagnifierRects r {};
 
-    const int areaW = size.w / faktor;
-    const int areaH = size.h / faktor;
-    gdi::Rect& area = r.bildbereich;
-    area.Left = aktX - areaW / 2;
-    area.Top = aktY - areaH / 2;
+    const int areaW = size.w / factor;
+    const int areaH = size.h / factor;
+    gdi::Rect& area = r.pictureArea;
+    area.Left = pointerX - areaW / 2;
+    area.Top = pointerY - areaH / 2;
     area.Right = area.Left + areaW;
     area.Bottom = area.Top + areaH;
     RechteckEinpassen(area.Left, area.Top, area.Right, area.Bottom, 0, 0, viewWidth, viewHeight);
 
     // The layer may reach one pixel past each edge of the view.
-    r.left = float(aktX - size.w / 2);
-    r.top = float(aktY - size.h / 2);
+    r.left = float(pointerX - size.w / 2);
+    r.top = float(pointerY - size.h / 2);
     r.right = r.left + float(size.w);
     r.bottom = r.top + float(size.h);
     RechteckEinpassen(
         r.left, r.top, r.right, r.bottom, -1.0f, -1.0f, float(viewWidth + 1), float(viewHeight + 1));
 
-    r.kreuzX = nearest(float(aktX) - r.left);
-    r.kreuzY = nearest(float(aktY) - r.top);
+    r.crossX = nearest(float(pointerX) - r.left);
+    r.crossY = nearest(float(pointerY) - r.top);
     return r;
 }

@@ -13,45 +13,45 @@
 
 #include <cmath>
 
-int TScreenForm::logisch(int geraet) const
+int TScreenForm::logicalUnits(int device) const
 {
-    return int(std::floor(geraet / devicePixelRatioF()));
+    return int(std::floor(device / devicePixelRatioF()));
 }
 
 void TScreenForm::BereichUebernehmen()
 {
-    m_drawing.Bereich = BereichAusPunkten(StartX, StartY, AktX, AktY);
+    m_drawing.Bereich = areaFromPoints(StartX, StartY, AktX, AktY);
     BereichAnzeigen();
 }
 
 void TScreenForm::BereichAnzeigen()
 {
     const gdi::Rect b = m_drawing.Bereich;
-    const bool zeigen = BereichGueltig(b) && m_drawing.Werkzeug != Tool::ZoomView;
-    if (zeigen) {
+    const bool show = BereichGueltig(b) && m_drawing.Werkzeug != Tool::ZoomView;
+    if (show) {
         const qreal ratio = devicePixelRatioF();
-        auto platzieren = [ratio](QWidget* w, int left, int top, int width, int height) {
+        auto place = [ratio](QWidget* w, int left, int top, int width, int height) {
             w->setGeometry(QRectF(left / ratio, top / ratio, width / ratio, height / ratio).toAlignedRect());
         };
-        platzieren(BereichX1Pan, b.Left, b.Top, 1, b.height());
-        platzieren(BereichY1Pan, b.Left, b.Top, b.width(), 1);
-        platzieren(BereichX2Pan, b.Right - 1, b.Top, 1, b.height());
-        platzieren(BereichY2Pan, b.Left, b.Bottom - 1, b.width(), 1);
-        BereichInfoPan->move(logisch(b.Left), logisch(b.Top) - BereichInfoPan->height());
-        BereichInfoPan->setText(BereichInfoText(b));
+        place(BereichX1Pan, b.Left, b.Top, 1, b.height());
+        place(BereichY1Pan, b.Left, b.Top, b.width(), 1);
+        place(BereichX2Pan, b.Right - 1, b.Top, 1, b.height());
+        place(BereichY2Pan, b.Left, b.Bottom - 1, b.width(), 1);
+        BereichInfoPan->move(logicalUnits(b.Left), logicalUnits(b.Top) - BereichInfoPan->height());
+        BereichInfoPan->setText(areaInfoText(b));
     }
     for (QWidget* w :
         { BereichX1Pan, BereichY1Pan, BereichX2Pan, BereichY2Pan, static_cast<QWidget*>(BereichInfoPan) })
-        w->setVisible(zeigen);
+        w->setVisible(show);
 }
 
 namespace {
 
 // The read-out panels get out of the pointer's way, jumping between the two top corners.
-void ausweichen(QLabel* panel, int aktX, int aktY, int viewWidth)
+void dodge(QLabel* panel, int pointerX, int pointerY, int viewWidth)
 {
     panel->move(
-        PanelAusweichen(aktX, aktY, panel->x(), panel->y(), panel->width(), panel->height(), viewWidth),
+        dodgePanel(pointerX, pointerY, panel->x(), panel->y(), panel->width(), panel->height(), viewWidth),
         panel->y());
 }
 
@@ -59,44 +59,45 @@ void ausweichen(QLabel* panel, int aktX, int aktY, int viewWidth)
 
 void TScreenForm::KoordinatenAnzeigen()
 {
-    FadenkreuzInfoPan->setText(KoordinatenText(AktX, AktY, StartX, StartY));
+    FadenkreuzInfoPan->setText(coordinatesText(AktX, AktY, StartX, StartY));
     if (AktX >= 0 && AktY >= 0)
-        ausweichen(FadenkreuzInfoPan, logisch(AktX), logisch(AktY), Img1->width());
+        dodge(FadenkreuzInfoPan, logicalUnits(AktX), logicalUnits(AktY), Img1->width());
 }
 
 void TScreenForm::ZoomVerschieben(float offH, float offV)
 {
-    const ZoomOffsets o = ZoomOffsetsEinpassen(offH, offV, m_drawing.ZoomFaktor, Img2->deviceWidth(),
+    const ZoomOffsets o = clampZoomOffsets(offH, offV, m_drawing.ZoomFaktor, Img2->deviceWidth(),
         Img2->deviceHeight(), Img2->Bitmap.width(), Img2->Bitmap.height());
     Img2->setOffsets(o.horz, o.vert);
 }
 
 void TScreenForm::ZoomInfoAnzeigen()
 {
-    ZoomPanZoomLab->setText(ZoomProzentText(m_drawing.ZoomFaktor));
-    const bool punkt = AktX >= 0 && AktY >= 0;
-    gdi::Point bild { -1, -1 };
-    if (punkt) {
-        bild = BildpunktUnter(AktX, AktY, Img2->OffsetHorz(), Img2->OffsetVert(), m_drawing.ZoomFaktor);
-        ZoomPanXLab->setText(QString::number(bild.x));
-        ZoomPanYLab->setText(QString::number(bild.y));
-        ausweichen(ZoomInfoPan, logisch(AktX), logisch(AktY), Img2->width());
+    ZoomPanZoomLab->setText(zoomPercentText(m_drawing.ZoomFaktor));
+    const bool hasPoint = AktX >= 0 && AktY >= 0;
+    gdi::Point pixel { -1, -1 };
+    if (hasPoint) {
+        pixel = picturePointUnder(AktX, AktY, Img2->OffsetHorz(), Img2->OffsetVert(), m_drawing.ZoomFaktor);
+        ZoomPanXLab->setText(QString::number(pixel.x));
+        ZoomPanYLab->setText(QString::number(pixel.y));
+        dodge(ZoomInfoPan, logicalUnits(AktX), logicalUnits(AktY), Img2->width());
     } else {
         ZoomPanXLab->clear();
         ZoomPanYLab->clear();
     }
-    ZoomPanKlammern->setVisible(punkt);
-    QPalette farben = ZoomPanColLab2->palette();
-    if (punkt && bild.x >= 0 && bild.y >= 0 && bild.x < Zeichenbitmap.width()
-        && bild.y < Zeichenbitmap.height()) {
-        Zeigerfarbe = Zeichenbitmap.pixel(bild.x, bild.y);
-        ZoomPanColLab->setText(FarbText(Zeigerfarbe));
-        farben.setColor(QPalette::Window, gdi::toQColor(Zeigerfarbe));
+    ZoomPanKlammern->setVisible(hasPoint);
+    QPalette colours = ZoomPanColLab2->palette();
+    if (hasPoint && pixel.x >= 0 && pixel.y >= 0 && pixel.x < Zeichenbitmap.width()
+        && pixel.y < Zeichenbitmap.height()) {
+        Zeigerfarbe = Zeichenbitmap.pixel(pixel.x, pixel.y);
+        ZoomPanColLab->setText(colourText(Zeigerfarbe));
+        colours.setColor(QPalette::Window,
+            QColor(int(Zeigerfarbe & 0xFF), int((Zeigerfarbe >> 8) & 0xFF), int((Zeigerfarbe >> 16) & 0xFF)));
     } else {
         ZoomPanColLab->clear();
-        farben.setColor(QPalette::Window, Qt::white);
+        colours.setColor(QPalette::Window, Qt::white);
     }
-    ZoomPanColLab2->setPalette(farben);
+    ZoomPanColLab2->setPalette(colours);
 }
 
 void TScreenForm::showZoomView(float x, float y)
@@ -105,15 +106,15 @@ void TScreenForm::showZoomView(float x, float y)
     Img2->setScaleMode(gdi::smScale);
     Img2->setScale(m_drawing.ZoomFaktor);
     Img2->setBitmapAlign(gdi::baCustom);
-    const ZoomOffsets o = ZoomInitOffsets(x, y, m_drawing.ZoomFaktor);
+    const ZoomOffsets o = zoomEntryOffsets(x, y, m_drawing.ZoomFaktor);
     Img2->setOffsets(o.horz, o.vert);
     Img2->Bitmap = Zeichenbitmap;
 }
 
-void TScreenForm::zoomViewTo(float x, float y, float faktor)
+void TScreenForm::zoomViewTo(float x, float y, float factor)
 {
-    const ZoomOffsets o = ZoomUmPunkt(x, y, Img2->OffsetHorz(), Img2->OffsetVert(), Img2->Scale(), faktor);
-    Img2->setScale(faktor);
+    const ZoomOffsets o = zoomAboutPoint(x, y, Img2->OffsetHorz(), Img2->OffsetVert(), Img2->Scale(), factor);
+    Img2->setScale(factor);
     ZoomVerschieben(o.horz, o.vert);
     ZoomInfoAnzeigen();
 }
@@ -126,23 +127,23 @@ void TScreenForm::showMagnifierView()
     Img2->Bitmap = Zeichenbitmap;
 }
 
-void TScreenForm::ZoomSchritt(TShiftState shift)
+void TScreenForm::zoomViewStep(TShiftState shift)
 {
-    const bool zeigerSichtbar = MauszeigerMode != 2;
+    const bool pointerShown = MauszeigerMode != PointerMode::Hidden;
     if (shift & ssShift) {
-        if (zeigerSichtbar)
+        if (pointerShown)
             Img2->setCursor(Zeiger(ZeigerPipette));
     } else if (shift & ssLeft) {
         if (StartX < 0 || StartY < 0) {
             StartX = AktX;
             StartY = AktY;
         }
-        if (zeigerSichtbar)
+        if (pointerShown)
             Img2->setCursor(Zeiger(ZeigerHand));
         ZoomVerschieben(Img2->OffsetHorz() + float(AktX - StartX), Img2->OffsetVert() + float(AktY - StartY));
         StartX = AktX;
         StartY = AktY;
-    } else if (zeigerSichtbar) {
+    } else if (pointerShown) {
         Img2->setCursor(Qt::ArrowCursor);
     }
     ZoomInfoAnzeigen();
@@ -153,27 +154,27 @@ void TScreenForm::LupeZeichnen()
     if (AktX < 0 || AktY < 0 || m_palette.firstActivationPending())
         return;
     const int f = m_drawing.LupenFaktor;
-    const LupenRechtecke g
-        = LupenGeometrie(AktX, AktY, m_drawing.Strichdicke, f, Img2->deviceWidth(), Img2->deviceHeight());
-    const Lupengroesse groesse = LupenGroesse(m_drawing.Strichdicke);
-    const QRectF vorher(
+    const MagnifierRects g
+        = magnifierGeometry(AktX, AktY, m_drawing.Strichdicke, f, Img2->deviceWidth(), Img2->deviceHeight());
+    const MagnifierSize size = magnifierSize(m_drawing.Strichdicke);
+    const QRectF before(
         LupenLayer->Location, QSizeF(LupenLayer->Bitmap.width(), LupenLayer->Bitmap.height()));
     LupenLayer->Location = QPointF(g.left, g.top);
-    gdi::Bitmap& lupe = LupenLayer->Bitmap;
-    if (lupe.width() != groesse.w || lupe.height() != groesse.h)
-        lupe.setSize(groesse.w, groesse.h);
-    lupe.fill(0xFFFFFF);
-    gdi::Canvas canvas(lupe);
-    canvas.StretchBlt({ 0, 0, groesse.w, groesse.h }, Img2->Bitmap, g.bildbereich);
+    gdi::Bitmap& lens = LupenLayer->Bitmap;
+    if (lens.width() != size.w || lens.height() != size.h)
+        lens.setSize(size.w, size.h);
+    lens.fill(0xFFFFFF);
+    gdi::Canvas canvas(lens);
+    canvas.StretchBlt({ 0, 0, size.w, size.h }, Img2->Bitmap, g.pictureArea);
     canvas.setPen(0x000000, 1);
     canvas.setRasterOp(gdi::R2_COPYPEN);
     canvas.setBrush(gdi::BrushStyle::Hollow);
-    canvas.Rectangle(0, 0, groesse.w, groesse.h);
+    canvas.Rectangle(0, 0, size.w, size.h);
     canvas.setRasterOp(gdi::R2_NOT);
-    canvas.MoveTo(g.kreuzX - 8, g.kreuzY);
-    canvas.LineTo(g.kreuzX + 9, g.kreuzY);
-    canvas.MoveTo(g.kreuzX, g.kreuzY - 8);
-    canvas.LineTo(g.kreuzX, g.kreuzY + 9);
+    canvas.MoveTo(g.crossX - 8, g.crossY);
+    canvas.LineTo(g.crossX + 9, g.crossY);
+    canvas.MoveTo(g.crossX, g.crossY - 8);
+    canvas.LineTo(g.crossX, g.crossY + 9);
     // The corner text on its light grey ground.
     const QString text = QStringLiteral(" %1% ").arg(f * 100);
     canvas.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -186,13 +187,13 @@ void TScreenForm::LupeZeichnen()
     canvas.setTextAlign(gdi::TextAlign::LeftTop);
     canvas.TextOut(1, 1, text);
     LupenLayer->Visible = true;
-    Img2->changed(vorher.united(QRectF(LupenLayer->Location, QSizeF(groesse.w, groesse.h))));
+    Img2->changed(before.united(QRectF(LupenLayer->Location, QSizeF(size.w, size.h))));
 }
 
 void TScreenForm::MausradNachricht(int direction)
 {
-    QWidget* aktiv = QApplication::activeWindow();
-    if (!MausradZoom || (aktiv != this && !m_palette.paletteActive()))
+    QWidget* active = QApplication::activeWindow();
+    if (!MausradZoom || (active != this && !m_palette.paletteActive()))
         return;
     // The wheel zooms about the pointer point.
     m_palette.zoomStep(direction, float(AktX), float(AktY));

@@ -36,7 +36,7 @@ protected:
     {
         resetSettings();
         screenPicture = knownPicture(320, 200);
-        BildschirmleserSetzen([this] { return screenPicture; });
+        setScreenReader([this] { return screenPicture; });
         setMeldungsdialogBeobachter(
             [this](const QString& text, Meldungsart art) { messages.push_back({text, art}); });
         FormenErzeugen();
@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         FormenFreigeben();
-        BildschirmleserSetzen({});
+        setScreenReader({});
         setMeldungsdialogBeobachter({});
     }
 

@@ -100,7 +100,7 @@ TEST_F(DrawingPass, StartFreezesThePictureIntoAllFourBitmaps)
 TEST_F(DrawingPass, FertigReturnsToIdleAndTheNextStartTakesANewPicture)
 {
     ToolForm->StartFertigBtnClick();
-    ScreenForm->ZeichenCanvas.setPixel(3, 3, 0x123456);
+    ScreenForm->pictureCanvas.setPixel(3, 3, 0x123456);
     ToolForm->drawing.Werkzeug = 4;
     ToolForm->drawing.Bereich = {1, 2, 3, 4};
 
@@ -209,8 +209,8 @@ TEST_F(DrawingPass, ShowingTheSurfaceSizesTheTextFieldToItsFont)
     ToolForm->StartFertigBtnClick();
     EXPECT_TRUE(ScreenForm->Edit1->text().isEmpty());
     EXPECT_EQ(ScreenForm->Edit1->height(), QFontMetrics(ScreenForm->Edit1->font()).height());
-    EXPECT_EQ(ScreenForm->ZeichenCanvas.font().family(), ScreenForm->Edit1->font().family());
-    EXPECT_EQ(QFontMetrics(ScreenForm->ZeichenCanvas.font()).height(),
+    EXPECT_EQ(ScreenForm->pictureCanvas.font().family(), ScreenForm->Edit1->font().family());
+    EXPECT_EQ(QFontMetrics(ScreenForm->pictureCanvas.font()).height(),
               QFontMetrics(ScreenForm->Edit1->font()).height())
         << "the picture's text is as large as the field's at scale 1";
 }

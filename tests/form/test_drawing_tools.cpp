@@ -70,8 +70,8 @@ TEST_F(DrawingTools, PressAndReleaseOnOnePointCommitTheShapeOfThatPoint)
     } cases[] = {{"line", Tool::Line}, {"rectangle", Tool::Rectangle}};
     for (const auto& c : cases) {
         useWhitePicture();
-        ToolForm->WerkzeugBtnClick(c.tool);
-        ToolForm->FarbBtnClick(16);
+        ToolForm->selectTool(c.tool);
+        ToolForm->selectColour(16);
         press(100, 100);
         release(100, 100);
         EXPECT_EQ(ScreenForm->AktX, -1) << c.name;
@@ -88,9 +88,9 @@ TEST_F(DrawingTools, PressAndReleaseOnOnePointCommitTheShapeOfThatPoint)
 TEST_F(DrawingTools, TheRightButtonDuringADragCommitsTheShapeAtThatPoint)
 {
     useWhitePicture();
-    ToolForm->WerkzeugBtnClick(Tool::Line);
-    ToolForm->FarbBtnClick(16);
-    ToolForm->DickeBtnClick(1);
+    ToolForm->selectTool(Tool::Line);
+    ToolForm->selectColour(16);
+    ToolForm->selectWidth(1);
     press(20, 50);
     dragTo(60, 50);
     ScreenForm->Img1MouseDown(TMouseButton::mbRight, ssLeft | ssRight, 80, 50);
@@ -104,7 +104,7 @@ TEST_F(DrawingTools, AStampDraggedWithTheButtonHeldIsStampedOnceAtThePress)
 {
     for (int tool : {Tool::CheckMark, Tool::Cross}) {
         useWhitePicture();
-        ToolForm->WerkzeugBtnClick(tool);
+        ToolForm->selectTool(tool);
         press(100, 100);
         release(100, 100);
         hideFeedback();
@@ -124,7 +124,7 @@ TEST_F(DrawingTools, AStampDraggedWithTheButtonHeldIsStampedOnceAtThePress)
 TEST_F(DrawingTools, ShiftSnapsALineAtOnceAndItsReleaseRestoresTheTruePoint)
 {
     useWhitePicture();
-    ToolForm->WerkzeugBtnClick(Tool::Line);
+    ToolForm->selectTool(Tool::Line);
     press(100, 100);
     QCursor::setPos(ScreenForm->Img1->mapToGlobal(QPoint(200, 160)));
     dragTo(200, 160); // 31 degrees
@@ -146,7 +146,7 @@ TEST_F(DrawingTools, ShiftSnapsALineAtOnceAndItsReleaseRestoresTheTruePoint)
 
 TEST_F(DrawingTools, AfterACommittedShapeTheNextMoveDrawsOnlyThePointerCircle)
 {
-    ToolForm->WerkzeugBtnClick(Tool::Rectangle);
+    ToolForm->selectTool(Tool::Rectangle);
     gesture(20, 20, 80, 60);
     hideFeedback();
     const gdi::Bitmap committed = picture();
@@ -161,12 +161,12 @@ TEST_F(DrawingTools, AfterACommittedShapeTheNextMoveDrawsOnlyThePointerCircle)
 
 TEST_F(DrawingTools, TheEraserBringsBackTheCapturedBoxAndStopsAtThePictureEdge)
 {
-    ToolForm->FarbBtnClick(16);
-    ToolForm->DickeBtnClick(4);
+    ToolForm->selectColour(16);
+    ToolForm->selectWidth(4);
     for (int y = 0; y < 200; y += 10)
         gesture(0, y, 319, y);
     hideFeedback();
-    ToolForm->WerkzeugBtnClick(Tool::Eraser);
+    ToolForm->selectTool(Tool::Eraser);
     const EraserHalfSize h = eraserHalfSize(21);
 
     press(160, 100);
@@ -199,8 +199,8 @@ TEST_F(DrawingTools, ATransparentFillKeepsDarkTextAndColoursTheWhite)
     canvas.Rectangle(40, 40, 60, 50);
     ToolForm->drawing.OrigBmp = text;
     ScreenForm->setPicture(text);
-    ToolForm->WerkzeugBtnClick(Tool::FilledRectangle);
-    ToolForm->FarbBtnClick(2);
+    ToolForm->selectTool(Tool::FilledRectangle);
+    ToolForm->selectColour(2);
 
     gesture(30, 30, 90, 70);
     hideFeedback();
@@ -224,9 +224,9 @@ TEST_P(TextShadow, LargeTextsGetABlackShadowUnlessTheyAreBlack)
 {
     const TextCase& c = GetParam();
     useWhitePicture();
-    ToolForm->DickeBtnClick(c.widthCode);
-    ToolForm->FarbBtnClick(c.colourCode);
-    ToolForm->WerkzeugBtnClick(Tool::Text);
+    ToolForm->selectWidth(c.widthCode);
+    ToolForm->selectColour(c.colourCode);
+    ToolForm->selectTool(Tool::Text);
     press(20, 120);
     release(20, 120);
     ASSERT_TRUE(ScreenForm->Edit1->isVisible());
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TextShadow,
 TEST_F(DrawingTools, TheTextFieldGrowsWithItsTextAndEscapeDropsIt)
 {
     useWhitePicture();
-    ToolForm->WerkzeugBtnClick(Tool::Text);
+    ToolForm->selectTool(Tool::Text);
     press(50, 100);
     release(50, 100);
     const QFontMetrics metrics(ScreenForm->Edit1->font());
@@ -284,8 +284,8 @@ TEST_F(DrawingTools, TheTextFieldGrowsWithItsTextAndEscapeDropsIt)
 TEST_F(DrawingTools, LeavingForThePaletteCommitsTheTextAndAColourCommandRecoloursIt)
 {
     useWhitePicture();
-    ToolForm->DickeBtnClick(2);
-    ToolForm->WerkzeugBtnClick(Tool::Text);
+    ToolForm->selectWidth(2);
+    ToolForm->selectTool(Tool::Text);
     press(50, 100);
     ScreenForm->Edit1->setText(QStringLiteral("Gelb"));
     QTest::keyClick(ScreenForm->Edit1, Qt::Key_2, Qt::AltModifier);
@@ -303,7 +303,7 @@ TEST_F(DrawingTools, LeavingForThePaletteCommitsTheTextAndAColourCommandRecolour
 
 TEST_F(DrawingTools, AMenuOpenedFromTheKeyboardDuringADragLeavesNoButtonHeld)
 {
-    ToolForm->WerkzeugBtnClick(Tool::Line);
+    ToolForm->selectTool(Tool::Line);
     press(20, 20);
     dragTo(60, 20);
     // The menu key while the button is held: the release goes to the menu.
@@ -313,7 +313,7 @@ TEST_F(DrawingTools, AMenuOpenedFromTheKeyboardDuringADragLeavesNoButtonHeld)
     // A command from the menu draws the feedback at the pointer; Shift there
     // and a move without a button must not draw a line.
     QCursor::setPos(ScreenForm->mapToGlobal(QPoint(80, 40)));
-    ToolForm->DickeBtnClick(2);
+    ToolForm->selectWidth(2);
     ScreenForm->FormKeyDown(QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
     ScreenForm->FormKeyUp(QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
     ScreenForm->Img1MouseMove(0, 120, 60);
@@ -323,7 +323,7 @@ TEST_F(DrawingTools, AMenuOpenedFromTheKeyboardDuringADragLeavesNoButtonHeld)
 
 TEST_F(DrawingTools, TheTextPressSnapshotHasNoCursorBar)
 {
-    ToolForm->WerkzeugBtnClick(Tool::Text);
+    ToolForm->selectTool(Tool::Text);
     ScreenForm->Img1MouseMove(0, 80, 80);
     EXPECT_NE(picture(), ToolForm->drawing.OrigBmp) << "the bar is shown";
     press(80, 80);
@@ -332,7 +332,7 @@ TEST_F(DrawingTools, TheTextPressSnapshotHasNoCursorBar)
 
 TEST_F(DrawingTools, UndoTakesBackTheLastGestureOnlyAndCanBeRepeated)
 {
-    ToolForm->FarbBtnClick(16);
+    ToolForm->selectColour(16);
     const gdi::Bitmap clean = picture();
     gesture(10, 10, 100, 10);
     hideFeedback();
@@ -356,7 +356,7 @@ TEST_F(DrawingTools, UndoRightAfterStartGivesTheCleanCapture)
 
 TEST_F(DrawingTools, ClearThenUndoReturnsToBeforeTheLastStroke)
 {
-    ToolForm->FarbBtnClick(16);
+    ToolForm->selectColour(16);
     gesture(10, 10, 100, 10);
     hideFeedback();
     const gdi::Bitmap first = picture();
@@ -371,7 +371,7 @@ TEST_F(DrawingTools, ClearThenUndoReturnsToBeforeTheLastStroke)
 
 TEST_F(DrawingTools, AWidthShortcutSelectsWidthButtonMenuItemAndTextSize)
 {
-    ToolForm->DickeBtnClick(1);
+    ToolForm->selectWidth(1);
     QTest::keyClick(ScreenForm, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(ToolForm->drawing.Strichdicke, 13);
     EXPECT_TRUE(ToolForm->ToolBar1->Button(QStringLiteral("Dicke3Btn"))->isChecked());
@@ -396,7 +396,7 @@ TEST_F(DrawingTools, OnlyTheMagnifierAndTheZoomViewShowTheImageView)
 {
     ToolForm->LupeBtnClick();
     EXPECT_TRUE(ScreenForm->Img2->isVisible());
-    ToolForm->WerkzeugBtnClick(Tool::Pen);
+    ToolForm->selectTool(Tool::Pen);
     EXPECT_FALSE(ScreenForm->Img2->isVisible());
 }
 

@@ -180,7 +180,7 @@ TEST_F(Feedback, StampOutlinesFollowTheirUnits)
 TEST_F(Feedback, PenSetUpMasksTransparentColoursAndFillsFilledShapes)
 {
     startWithWidth(13);
-    auto& canvas = ScreenForm->ZeichenCanvas;
+    auto& canvas = ScreenForm->pictureCanvas;
     gdi::Bitmap white(40, 30);
     white.fill(0xFFFFFF);
     ScreenForm->setPicture(white);

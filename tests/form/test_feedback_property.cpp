@@ -225,18 +225,18 @@ protected:
             case Op::Tool:
                 // From the toolbar: the pointer crosses the palette first.
                 ToolForm->ZeigerAusblenden();
-                ToolForm->WerkzeugWaehlen(step.a);
+                ToolForm->runToolCommand(step.a);
                 break;
             case Op::KeyTool:
                 // From the keyboard: the feedback is still on the picture.
-                ToolForm->WerkzeugWaehlen(step.a);
+                ToolForm->runToolCommand(step.a);
                 break;
             case Op::Width:
                 ToolForm->ZeigerAusblenden();
-                ToolForm->DickeBtnClick(step.a);
+                ToolForm->selectWidth(step.a);
                 break;
             case Op::Colour:
-                ToolForm->FarbBtnClick(step.a);
+                ToolForm->selectColour(step.a);
                 break;
             case Op::Menu:
                 held = false;

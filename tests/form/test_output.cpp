@@ -55,13 +55,13 @@ TEST_F(Output, SavingWritesTheAreaAndRefusesOtherExtensions)
     QTemporaryDir folder;
     ToolForm->drawing.Bereich = {10, 10, 31, 31};
     const QString png = folder.filePath(QStringLiteral("bild.PNG"));
-    ToolForm->DateiSpeichern(png);
+    ToolForm->saveToFile(png);
     EXPECT_TRUE(messages.empty());
     QImage written(png);
     EXPECT_EQ(gdi::Bitmap::fromImage(written), areaOfPicture({10, 10, 31, 31}));
 
     const QString jpeg = folder.filePath(QStringLiteral("bild.jpeg"));
-    ToolForm->DateiSpeichern(jpeg);
+    ToolForm->saveToFile(jpeg);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Speichern fehlgeschlagen wegen ungültiger Dateinamenserweiterung.");
     EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
@@ -74,7 +74,7 @@ TEST_F(Output, AFailedSaveIsReportedAndTheProgramGoesOn)
     QFile blocker(folder.filePath(QStringLiteral("kein-ordner")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ToolForm->DateiSpeichern(folder.filePath(QStringLiteral("kein-ordner/bild.png")));
+    ToolForm->saveToFile(folder.filePath(QStringLiteral("kein-ordner/bild.png")));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
     EXPECT_FALSE(messages[0].text.isEmpty());

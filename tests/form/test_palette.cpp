@@ -134,7 +134,7 @@ TEST_F(Palette, EachZoomKeyStepsOnceFromEitherWindowAndOnlyWithCtrlAlone)
 
 TEST_F(Palette, UndoAndClearShortcutsWorkOnTheSurface)
 {
-    ToolForm->FarbBtnClick(16);
+    ToolForm->selectColour(16);
     const gdi::Bitmap clean = ScreenForm->Zeichenbitmap;
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 10, 10);
     ScreenForm->Img1MouseMove(ssLeft, 100, 10);
@@ -163,7 +163,7 @@ TEST_F(Palette, F9AndEscapeOnThePaletteToggleTheDrawingPass)
 
 TEST_F(Palette, OpeningTheMenuDuringADragErasesTheRubberBandAndTheReleaseDrawsNothing)
 {
-    ToolForm->WerkzeugBtnClick(Tool::Rectangle);
+    ToolForm->selectTool(Tool::Rectangle);
     ToolForm->ZeigerAusblenden();
     const gdi::Bitmap before = ScreenForm->Zeichenbitmap;
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 20, 20);
@@ -203,9 +203,9 @@ TEST_F(Palette, ThePointerOverThePaletteTakesTheFeedbackOffThePicture)
 
 TEST_F(Palette, MenuItemsAndButtonsOfAGroupAgree)
 {
-    ToolForm->WerkzeugBtnClick(Tool::Ellipse);
-    ToolForm->DickeBtnClick(2);
-    ToolForm->FarbBtnClick(14);
+    ToolForm->selectTool(Tool::Ellipse);
+    ToolForm->selectWidth(2);
+    ToolForm->selectColour(14);
     QStringList checked;
     for (QToolButton* button : checkedButtonsOf(ToolForm))
         checked << button->objectName();
@@ -288,7 +288,7 @@ TEST_F(StoredZoomView, ComesBackAboutTheScreensCentreBeforeTheSurfaceWasShown)
     ToolForm->drawing.Werkzeug = Tool::ZoomView;
     showPalette();
     // At 200 % the picture point under the centre stays there: the offsets are minus the centre.
-    const QSize screen = PrimaerbildschirmGroesse();
+    const QSize screen = primaryScreenSize();
     EXPECT_FLOAT_EQ(ScreenForm->Img2->OffsetHorz(), -screen.width() / 2.0f);
     EXPECT_FLOAT_EQ(ScreenForm->Img2->OffsetVert(), -screen.height() / 2.0f);
 }

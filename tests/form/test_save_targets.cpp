@@ -34,7 +34,7 @@ TEST_F(SaveTargets, SavingOntoANamedPipeShowsTheErrorAndLeavesThePipe)
     ASSERT_TRUE(filefailure::makeFifo(target));
     ToolForm->StartFertigBtnClick();
 
-    ToolForm->DateiSpeichern(target);
+    ToolForm->saveToFile(target);
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].art, Meldungsart::Fehler);

@@ -103,7 +103,7 @@ TEST_P(AreaUndo, UndoBringsBackTheAreaOfBeforeTheLastPress)
     EXPECT_EQ(ToolForm->drawing.Bereich, first);
     EXPECT_TRUE(ScreenForm->BereichX1Pan->isVisible());
     EXPECT_EQ(ScreenForm->BereichX1Pan->geometry(), QRect(10, 10, 1, 20)) << "the frame follows the area";
-    EXPECT_EQ(ScreenForm->BereichInfoPan->text(), BereichInfoText(first));
+    EXPECT_EQ(ScreenForm->BereichInfoPan->text(), areaInfoText(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AreaUndo,
@@ -126,7 +126,7 @@ TEST_F(Views, TheReadOutPanelJumpsOutOfThePointersWay)
 TEST_F(Views, TheWheelEntersAroundThePointerStepsThroughTheFactorsAndReturnsToTheTool)
 {
     ToolForm->drawing.Bereich = {10, 10, 50, 50};
-    ToolForm->WerkzeugBtnClick(Tool::Line);
+    ToolForm->selectTool(Tool::Line);
     moveTo(500, 300);
     wheel(+1);
     EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::ZoomView);
@@ -172,20 +172,20 @@ TEST_F(Views, TheReadOutNamesThePicturePixelAndItsColour)
     EXPECT_EQ(ScreenForm->ZoomPanXLab->text(), "100");
     EXPECT_EQ(ScreenForm->ZoomPanYLab->text(), "50");
     const gdi::Color c = ToolForm->drawing.OrigBmp.pixel(100, 50);
-    EXPECT_EQ(ScreenForm->ZoomPanColLab->text(), FarbText(c));
+    EXPECT_EQ(ScreenForm->ZoomPanColLab->text(), colourText(c));
     EXPECT_EQ(ScreenForm->Zeigerfarbe, c);
 }
 
 TEST_F(Views, ShiftClickCopiesTheColourAndWithFItBecomesTheDrawingColour)
 {
-    ToolForm->FarbBtnClick(2);
+    ToolForm->selectColour(2);
     ToolForm->ZoomInBtnClick();
     moveTo(200, 150);
     const gdi::Color under = ScreenForm->Zeigerfarbe;
 
     ScreenForm->Img2MouseDown(TMouseButton::mbLeft, ssLeft | ssShift, 200, 150);
     ScreenForm->Img2MouseUp(TMouseButton::mbLeft, ssShift, 200, 150);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), FarbText(under));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), colourText(under));
     EXPECT_EQ(FarbMode, 2) << "without F the colour stays";
 
     QKeyEvent f(QEvent::KeyPress, Qt::Key_F, Qt::ShiftModifier);
@@ -257,7 +257,7 @@ class ZoomSteps : public Views, public ::testing::WithParamInterface<ZoomPath> {
 
 TEST_P(ZoomSteps, ZoomInToTheLastStepAndOutUntilTheToolComesBack)
 {
-    ToolForm->WerkzeugBtnClick(Tool::Line);
+    ToolForm->selectTool(Tool::Line);
     moveTo(400, 300);
     const ZoomPath& path = GetParam();
     QStringList up;

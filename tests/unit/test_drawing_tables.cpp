@@ -131,7 +131,7 @@ TEST(Farbtabelle, Colours)
     }
 }
 
-TEST(Farbcodes, ColourAndPenMode)
+TEST(colourCodes, ColourAndPenMode)
 {
     struct Case {
         const char* name;
@@ -161,7 +161,7 @@ TEST(Farbcodes, ColourAndPenMode)
     }
 }
 
-TEST(Farbcodes, CodesWithoutAnEntry)
+TEST(colourCodes, CodesWithoutAnEntry)
 {
     struct Case {
         const char* name;

@@ -139,7 +139,7 @@ TEST_P(BereichGueltigTest, DecidesWhetherAnAreaIsSelected)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BereichGueltigTest, testing::ValuesIn(validCases), RowName());
 
-// BereichAusPunkten
+// areaFromPoints
 
 struct AreaCase {
     const char* name;
@@ -164,7 +164,7 @@ class BereichAusPunktenTest : public testing::TestWithParam<AreaCase> { };
 TEST_P(BereichAusPunktenTest, AnchorAndPointerBothInside)
 {
     const AreaCase& c = GetParam();
-    const gdi::Rect r = BereichAusPunkten(c.startX, c.startY, c.aktX, c.aktY);
+    const gdi::Rect r = areaFromPoints(c.startX, c.startY, c.aktX, c.aktY);
     EXPECT_EQ(r, c.expected);
     EXPECT_EQ(BereichGueltig(r), c.valid);
 }
@@ -191,7 +191,7 @@ class BereichInfoTextTest : public testing::TestWithParam<InfoCase> { };
 TEST_P(BereichInfoTextTest, CornersAndSize)
 {
     const InfoCase& c = GetParam();
-    EXPECT_EQ(BereichInfoText(c.bereich), QString::fromUtf8(c.caption));
+    EXPECT_EQ(areaInfoText(c.bereich), QString::fromUtf8(c.caption));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BereichInfoTextTest, testing::ValuesIn(infoCases), RowName());
@@ -217,7 +217,7 @@ class KoordinatenTextTest : public testing::TestWithParam<ReadoutCase> { };
 TEST_P(KoordinatenTextTest, ReadOut)
 {
     const ReadoutCase& c = GetParam();
-    EXPECT_EQ(KoordinatenText(c.aktX, c.aktY, c.startX, c.startY), QString::fromUtf8(c.caption));
+    EXPECT_EQ(coordinatesText(c.aktX, c.aktY, c.startX, c.startY), QString::fromUtf8(c.caption));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KoordinatenTextTest, testing::ValuesIn(readoutCases), RowName());
@@ -225,13 +225,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, KoordinatenTextTest, testing::ValuesIn(readoutCa
 TEST(AreaShiftDrag, SquareFrom10_10Towards30_50)
 {
     const gdi::Point akt = constrainSquare({ 10, 10 }, { 30, 50 });
-    EXPECT_EQ(KoordinatenText(akt.x, akt.y, 10, 10), QStringLiteral("(10,10) - (30,30)  B:21 H:21"));
-    const gdi::Rect bereich = BereichAusPunkten(10, 10, akt.x, akt.y);
+    EXPECT_EQ(coordinatesText(akt.x, akt.y, 10, 10), QStringLiteral("(10,10) - (30,30)  B:21 H:21"));
+    const gdi::Rect bereich = areaFromPoints(10, 10, akt.x, akt.y);
     EXPECT_EQ(bereich, (gdi::Rect { 10, 10, 31, 31 }));
-    EXPECT_EQ(BereichInfoText(bereich), QStringLiteral(" (10,10) - (30,30)  B:21 H:21"));
+    EXPECT_EQ(areaInfoText(bereich), QStringLiteral(" (10,10) - (30,30)  B:21 H:21"));
 }
 
-// PanelAusweichen: the 266 x 19 read-out on a 1600 pixel wide view. At the
+// dodgePanel: the 266 x 19 read-out on a 1600 pixel wide view. At the
 // top-left it covers the pixels -1..264 and -1..17; at the top-right it
 // starts at 1600 - 266 + 1 = 1335.
 
@@ -259,7 +259,7 @@ class PanelAusweichenTest : public testing::TestWithParam<DodgeCase> { };
 TEST_P(PanelAusweichenTest, NewLeftEdge)
 {
     const DodgeCase& c = GetParam();
-    EXPECT_EQ(PanelAusweichen(c.aktX, c.aktY, c.panelLeft, -1, 266, 19, 1600), c.expectedLeft);
+    EXPECT_EQ(dodgePanel(c.aktX, c.aktY, c.panelLeft, -1, 266, 19, 1600), c.expectedLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelAusweichenTest, testing::ValuesIn(dodgeCases), RowName());
@@ -272,11 +272,11 @@ void expectOffsets(ZoomOffsets actual, ZoomOffsets expected)
     EXPECT_EQ(actual.vert, expected.vert);
 }
 
-TEST(ZoomInitOffsets, WheelEntryAt500_300KeepsThatPixelUnderThePointer)
+TEST(zoomEntryOffsets, WheelEntryAt500_300KeepsThatPixelUnderThePointer)
 {
-    const ZoomOffsets off = ZoomInitOffsets(500.0f, 300.0f, 2.0f);
+    const ZoomOffsets off = zoomEntryOffsets(500.0f, 300.0f, 2.0f);
     expectOffsets(off, { -500.0f, -300.0f });
-    EXPECT_EQ(BildpunktUnter(500, 300, off.horz, off.vert, 2.0f), (gdi::Point { 500, 300 }));
+    EXPECT_EQ(picturePointUnder(500, 300, off.horz, off.vert, 2.0f), (gdi::Point { 500, 300 }));
 }
 
 struct AroundCase {
@@ -299,12 +299,12 @@ class ZoomUmPunktTest : public testing::TestWithParam<AroundCase> { };
 TEST_P(ZoomUmPunktTest, KeepsThePicturePointUnderThePointer)
 {
     const AroundCase& c = GetParam();
-    expectOffsets(ZoomUmPunkt(c.x, c.y, c.offH, c.offV, c.alt, c.neu), c.expected);
+    expectOffsets(zoomAboutPoint(c.x, c.y, c.offH, c.offV, c.alt, c.neu), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomUmPunktTest, testing::ValuesIn(aroundCases), RowName());
 
-// ZoomOffsetsEinpassen; unless a row says otherwise, a 1600 x 1200 picture
+// clampZoomOffsets; unless a row says otherwise, a 1600 x 1200 picture
 // on a 1600 x 1200 view.
 
 struct ClampCase {
@@ -330,7 +330,7 @@ TEST_P(ZoomOffsetsEinpassenTest, PictureCoversTheView)
 {
     const ClampCase& c = GetParam();
     expectOffsets(
-        ZoomOffsetsEinpassen(c.offH, c.offV, c.faktor, 1600, 1200, c.bitmapW, c.bitmapH), c.expected);
+        clampZoomOffsets(c.offH, c.offV, c.faktor, 1600, 1200, c.bitmapW, c.bitmapH), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomOffsetsEinpassenTest, testing::ValuesIn(clampCases), RowName());
@@ -357,7 +357,7 @@ class BildpunktUnterTest : public testing::TestWithParam<PixelCase> { };
 TEST_P(BildpunktUnterTest, PicturePixel)
 {
     const PixelCase& c = GetParam();
-    EXPECT_EQ(BildpunktUnter(c.x, c.y, c.offH, c.offV, c.faktor), c.expected);
+    EXPECT_EQ(picturePointUnder(c.x, c.y, c.offH, c.offV, c.faktor), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BildpunktUnterTest, testing::ValuesIn(pixelCases), RowName());
@@ -384,7 +384,7 @@ class ZoomStufeTest : public testing::TestWithParam<StepCase> { };
 TEST_P(ZoomStufeTest, PerCentText)
 {
     const StepCase& c = GetParam();
-    EXPECT_EQ(ZoomProzentText(float(Zoomfaktoren[c.stufe])), QString::fromUtf8(c.text));
+    EXPECT_EQ(zoomPercentText(float(Zoomfaktoren[c.stufe])), QString::fromUtf8(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomStufeTest, testing::ValuesIn(stepCases), RowName());
@@ -409,7 +409,7 @@ class FarbTextTest : public testing::TestWithParam<ColourCase> { };
 TEST_P(FarbTextTest, HashAndRedGreenBlue)
 {
     const ColourCase& c = GetParam();
-    EXPECT_EQ(FarbText(c.farbe), QString::fromUtf8(c.text));
+    EXPECT_EQ(colourText(c.farbe), QString::fromUtf8(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FarbTextTest, testing::ValuesIn(colourCases), RowName());
@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FarbTextTest, testing::ValuesIn(colourCases), Ro
 struct SizeCase {
     const char* name;
     int strichdicke;
-    Lupengroesse size;
+    MagnifierSize size;
     int areaW2, areaH2, areaW4, areaH4;
 };
 
@@ -435,20 +435,20 @@ class LupenGroesseTest : public testing::TestWithParam<SizeCase> { };
 TEST_P(LupenGroesseTest, SizeAndPictureAreaAtBothFactors)
 {
     const SizeCase& c = GetParam();
-    const Lupengroesse size = LupenGroesse(c.strichdicke);
+    const MagnifierSize size = magnifierSize(c.strichdicke);
     EXPECT_EQ(size.w, c.size.w);
     EXPECT_EQ(size.h, c.size.h);
-    const gdi::Rect at2 = LupenGeometrie(800, 600, c.strichdicke, 2, 1600, 1200).bildbereich;
+    const gdi::Rect at2 = magnifierGeometry(800, 600, c.strichdicke, 2, 1600, 1200).pictureArea;
     EXPECT_EQ(at2.width(), c.areaW2);
     EXPECT_EQ(at2.height(), c.areaH2);
-    const gdi::Rect at4 = LupenGeometrie(800, 600, c.strichdicke, 4, 1600, 1200).bildbereich;
+    const gdi::Rect at4 = magnifierGeometry(800, 600, c.strichdicke, 4, 1600, 1200).pictureArea;
     EXPECT_EQ(at4.width(), c.areaW4);
     EXPECT_EQ(at4.height(), c.areaH4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LupenGroesseTest, testing::ValuesIn(sizeCases), RowName());
 
-// LupenGeometrie on a 1600 x 1200 view.
+// magnifierGeometry on a 1600 x 1200 view.
 
 struct MagnifierCase {
     const char* name;
@@ -476,13 +476,13 @@ class LupenGeometrieTest : public testing::TestWithParam<MagnifierCase> { };
 TEST_P(LupenGeometrieTest, AreaLayerAndCross)
 {
     const MagnifierCase& c = GetParam();
-    const LupenRechtecke r = LupenGeometrie(c.aktX, c.aktY, c.strichdicke, c.faktor, 1600, 1200);
-    EXPECT_EQ(r.bildbereich, c.area);
+    const MagnifierRects r = magnifierGeometry(c.aktX, c.aktY, c.strichdicke, c.faktor, 1600, 1200);
+    EXPECT_EQ(r.pictureArea, c.area);
     EXPECT_EQ(r.left, float(c.layer.Left));
     EXPECT_EQ(r.top, float(c.layer.Top));
     EXPECT_EQ(r.right, float(c.layer.Right));
     EXPECT_EQ(r.bottom, float(c.layer.Bottom));
-    EXPECT_EQ((gdi::Point { r.kreuzX, r.kreuzY }), c.cross);
+    EXPECT_EQ((gdi::Point { r.crossX, r.crossY }), c.cross);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LupenGeometrieTest, testing::ValuesIn(magnifierCases), RowName());

@@ -8,10 +8,10 @@ class TScreenForm;
 
 // Offers every wheel turn the application takes to the surface's wheel zoom,
 // and never marks it handled.
-class Mausradfilter : public QObject {
+class WheelFilter : public QObject {
     Q_OBJECT
 public:
-    explicit Mausradfilter(TScreenForm& surface);
+    explicit WheelFilter(TScreenForm& surface);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -19,7 +19,7 @@ protected:
 private:
     TScreenForm& m_surface;
     // The last turn taken; Qt hands each parent a copy of a turn it passes on.
-    quint64 m_zeitpunkt = 0;
-    QPointF m_ort;
-    QPoint m_weg;
+    quint64 m_time = 0;
+    QPointF m_position;
+    QPoint m_delta;
 };
