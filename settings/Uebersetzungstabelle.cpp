@@ -86,22 +86,24 @@ QObject* zielObjekt(QObject* form, const Uebersetzungsziel& ziel)
     return form->findChild<QWidget*>(name);
 }
 
+// Runs set on the object when it is a T; whether it was.
+template <typename T, typename Set> bool setOn(QObject* object, Set set)
+{
+    auto* target = qobject_cast<T*>(object);
+    if (target)
+        set(*target);
+    return target != nullptr;
+}
+
 bool beschriften(QObject* objekt, const QString& text)
 {
-    if (auto* knopf = qobject_cast<QAbstractButton*>(objekt)) {
-        knopf->setText(text);
-        return true;
-    }
-    if (auto* label = qobject_cast<QLabel*>(objekt)) {
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        return true;
-    }
-    if (auto* rahmen = qobject_cast<QGroupBox*>(objekt)) {
-        rahmen->setTitle(text);
-        return true;
-    }
-    return false;
+    auto plainLabel = [&](QLabel& label) {
+        label.setTextFormat(Qt::PlainText);
+        label.setText(text);
+    };
+    return setOn<QAbstractButton>(objekt, [&](QAbstractButton& button) { button.setText(text); })
+        || setOn<QLabel>(objekt, plainLabel)
+        || setOn<QGroupBox>(objekt, [&](QGroupBox& box) { box.setTitle(text); });
 }
 
 } // namespace
@@ -134,31 +136,17 @@ bool TextZuweisen(QObject* form, const Uebersetzungsziel& ziel, const QString& t
     case Zielart::Tabelleneintrag:
         return false;
     case Zielart::Menuepunkt:
-        if (auto* item = qobject_cast<QAction*>(objekt)) {
-            item->setText(text);
-            return true;
-        }
-        return false;
+        return setOn<QAction>(objekt, [&](QAction& item) { item.setText(text); });
     case Zielart::Hinweis:
-        if (auto* widget = qobject_cast<QWidget*>(objekt)) {
-            widget->setToolTip(KlartextHinweis(text));
-            return true;
-        }
-        return false;
+        return setOn<QWidget>(objekt, [&](QWidget& widget) { widget.setToolTip(KlartextHinweis(text)); });
     case Zielart::Beschriftung:
         return beschriften(objekt, text);
     case Zielart::Fenstertitel:
-        if (auto* widget = qobject_cast<QWidget*>(objekt)) {
-            widget->setWindowTitle(KlartextFenstertitel(text));
-            return true;
-        }
-        return false;
+        return setOn<QWidget>(
+            objekt, [&](QWidget& widget) { widget.setWindowTitle(KlartextFenstertitel(text)); });
     case Zielart::Dateifilter:
-        if (auto* dialog = qobject_cast<QFileDialog*>(objekt)) {
-            dialog->setNameFilters(Dateifilter(text));
-            return true;
-        }
-        return false;
+        return setOn<QFileDialog>(
+            objekt, [&](QFileDialog& dialog) { dialog.setNameFilters(Dateifilter(text)); });
     }
     return false;
 }
