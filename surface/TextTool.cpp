@@ -10,20 +10,6 @@
 #include <QLineEdit>
 #include <cmath>
 
-namespace {
-
-QColor alsQColor(gdi::Color colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
-gdi::Color alsFarbe(const QColor& colour)
-{
-    return gdi::rgb(colour.red(), colour.green(), colour.blue());
-}
-
-} // namespace
-
 int TScreenForm::devicePixels(int logical) const
 {
     return int(std::lround(logical * devicePixelRatioF()));
@@ -49,7 +35,7 @@ void TScreenForm::fitTextFont()
 void TScreenForm::placeTextField()
 {
     QPalette colours = Edit1->palette();
-    colours.setColor(QPalette::Text, alsQColor(m_drawing.Farbe));
+    colours.setColor(QPalette::Text, gdi::toQColor(m_drawing.Farbe));
     Edit1->setPalette(colours);
     const QFontMetrics metrics(Edit1->font());
     Edit1->setFixedHeight(metrics.height());
@@ -64,7 +50,7 @@ void TScreenForm::placeTextField()
 void TScreenForm::recolourText()
 {
     QPalette colours = Edit1->palette();
-    colours.setColor(QPalette::Text, alsQColor(m_drawing.Farbe));
+    colours.setColor(QPalette::Text, gdi::toQColor(m_drawing.Farbe));
     Edit1->setPalette(colours);
     if (Edit1->isVisible())
         Edit1->setFocus();
@@ -89,7 +75,7 @@ void TScreenForm::TextUebernehmen()
         pictureCanvas.setFontColor(0x000000);
         pictureCanvas.TextOut(left + 1, top + 1, text);
     }
-    pictureCanvas.setFontColor(alsFarbe(Edit1->palette().color(QPalette::Text)));
+    pictureCanvas.setFontColor(gdi::fromQColor(Edit1->palette().color(QPalette::Text)));
     pictureCanvas.TextOut(left, top, text);
     Img1->showChanges();
 }

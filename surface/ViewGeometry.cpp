@@ -132,7 +132,7 @@ QString zoomPercentText(float factor)
 
 QString colourText(gdi::Color colour)
 {
-    return QString::asprintf("#%02X%02X%02X", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu);
+    return gdi::toQColor(colour).name(QColor::HexRgb).toUpper();
 }
 
 MagnifierSize magnifierSize(int width)

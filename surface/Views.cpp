@@ -91,8 +91,7 @@ void TScreenForm::ZoomInfoAnzeigen()
         && pixel.y < Zeichenbitmap.height()) {
         Zeigerfarbe = Zeichenbitmap.pixel(pixel.x, pixel.y);
         ZoomPanColLab->setText(colourText(Zeigerfarbe));
-        colours.setColor(QPalette::Window,
-            QColor(int(Zeigerfarbe & 0xFF), int((Zeigerfarbe >> 8) & 0xFF), int((Zeigerfarbe >> 16) & 0xFF)));
+        colours.setColor(QPalette::Window, gdi::toQColor(Zeigerfarbe));
     } else {
         ZoomPanColLab->clear();
         colours.setColor(QPalette::Window, Qt::white);
