@@ -1,51 +1,8 @@
 #include "app/Forms.h"
 
-#include "app/MeldForm.h"
-#include "output/DruckForm.h"
-#include "palette/Befehle.h"
-#include "palette/ToolForm.h"
-#include "settings/EinstellungenForm.h"
-#include "settings/InfoBox.h"
-#include "surface/ScreenForm.h"
-
-#include <QtGlobal>
-
 TToolForm* ToolForm = nullptr;
 TEinstellungenForm* EinstellungenForm = nullptr;
 TMeldForm* MeldForm = nullptr;
 TScreenForm* ScreenForm = nullptr;
 TInfoBox* InfoBox = nullptr;
 TDruckForm* DruckForm = nullptr;
-
-void FormenErzeugen()
-{
-    // The pictures are linked in with the library; a static library must register them itself.
-    Q_INIT_RESOURCE(resources);
-    ToolForm = new TToolForm;
-    EinstellungenForm = new TEinstellungenForm;
-    MeldForm = new TMeldForm;
-    // The surface draws by the palette's drawing state; the palette's commands act on the surface.
-    ScreenForm = new TScreenForm(ToolForm->drawing, *ToolForm);
-    ToolForm->connectSurface(*ScreenForm);
-    InfoBox = new TInfoBox;
-    InfoBox->setShortcutList(shortcutList());
-    DruckForm = new TDruckForm;
-}
-
-namespace {
-template <typename Form> void freigeben(Form*& form)
-{
-    delete form;
-    form = nullptr;
-}
-} // namespace
-
-void FormenFreigeben()
-{
-    freigeben(DruckForm);
-    freigeben(InfoBox);
-    freigeben(ScreenForm);
-    freigeben(MeldForm);
-    freigeben(EinstellungenForm);
-    freigeben(ToolForm);
-}

@@ -17,7 +17,8 @@ extern TInfoBox* InfoBox;
 extern TDruckForm* DruckForm;
 
 // Creates the six forms in their fixed order. A form's creation handler may
-// only reach forms created before it.
+// only reach forms created before it. Both live in the program's own target,
+// above the palette, since they need every form.
 void FormenErzeugen();
 // Destroys them in reverse order (tests create the forms afresh per case).
 void FormenFreigeben();

@@ -1,9 +1,7 @@
 #include "settings/EinstellungenForm.h"
 
-#include "app/Forms.h"
 #include "controls/TBitBtn2.h"
 #include "settings/Einstellungswerte.h"
-#include "surface/ScreenForm.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -112,7 +110,7 @@ int TEinstellungenForm::Bearbeiten()
 void TEinstellungenForm::Uebernehmen()
 {
     MauszeigerMode = RadioMauszeiger2->isChecked() ? PointerMode::Hidden : PointerMode::Normal;
-    ScreenForm->MauszeigerAnpassen();
+    emit pointerModeChanged();
     AutoOpen = AutoOpenCheck->isChecked();
     AutoClose = AutoCloseCheck->isChecked();
     MausradZoom = MausradZoomCheck->isChecked();

@@ -39,6 +39,10 @@ public:
     // dialog's result, 1 for OK.
     int Bearbeiten();
 
+signals:
+    // The pointer mode was taken over: the surface's pointer follows.
+    void pointerModeChanged();
+
 protected:
     bool event(QEvent* event) override;
 

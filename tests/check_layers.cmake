@@ -1,0 +1,32 @@
+# Fails when a file includes a header of a layer that its own layer does not
+# link, or when a layer reaches itself through its links.
+#   cmake -DMANIFEST=<layers.cmake> -DSOURCE_DIR=<root> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${MANIFEST})
+
+foreach(layer IN LISTS LAYERS)
+  if(layer IN_LIST LAYER_${layer}_REACHES)
+    message(SEND_ERROR "${layer} links itself through its own links: a circle")
+  endif()
+  foreach(file IN LISTS LAYER_${layer}_FILES)
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    set(owner_${key} ${layer})
+  endforeach()
+endforeach()
+
+set(checked 0)
+foreach(layer IN LISTS LAYERS)
+  foreach(file IN LISTS LAYER_${layer}_FILES)
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      string(MAKE_C_IDENTIFIER "${header}" key)
+      set(owner "${owner_${key}}")
+      if(owner AND NOT owner STREQUAL layer AND NOT owner IN_LIST LAYER_${layer}_REACHES)
+        message(SEND_ERROR "${file} (${layer}) includes ${header} of ${owner}, which ${layer} does not link")
+      endif()
+      math(EXPR checked "${checked} + 1")
+    endforeach()
+  endforeach()
+endforeach()
+message(STATUS "${checked} includes checked")
