@@ -1,7 +1,6 @@
 // Making the six forms needs every layer, so it belongs to the program's own
 // target, above the palette.
 #include "app/Forms.h"
-
 #include "app/MeldForm.h"
 #include "output/DruckForm.h"
 #include "palette/Befehle.h"
@@ -24,7 +23,7 @@ void FormenErzeugen()
     ToolForm->connectSurface(*ScreenForm);
     // The settings dialog knows no surface; the surface's pointer follows its OK.
     QObject::connect(EinstellungenForm, &TEinstellungenForm::pointerModeChanged, ScreenForm,
-                     &TScreenForm::MauszeigerAnpassen);
+        &TScreenForm::MauszeigerAnpassen);
     InfoBox = new TInfoBox;
     InfoBox->setShortcutList(shortcutList());
     DruckForm = new TDruckForm;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+
 #include <functional>
 
 // Reads the primary screen in device pixels. Returns a null image when the

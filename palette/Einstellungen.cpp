@@ -19,10 +19,10 @@ struct Druckfeld {
 };
 
 constexpr Druckfeld druckfelder[] = {
-    {&TDruckForm::LiRandEdit, &Einstellungen::DruckenLiRand},
-    {&TDruckForm::ObRandEdit, &Einstellungen::DruckenObRand},
-    {&TDruckForm::BreiteEdit, &Einstellungen::DruckenBreite},
-    {&TDruckForm::HoeheEdit, &Einstellungen::DruckenHoehe},
+    { &TDruckForm::LiRandEdit, &Einstellungen::DruckenLiRand },
+    { &TDruckForm::ObRandEdit, &Einstellungen::DruckenObRand },
+    { &TDruckForm::BreiteEdit, &Einstellungen::DruckenBreite },
+    { &TDruckForm::HoeheEdit, &Einstellungen::DruckenHoehe },
 };
 
 } // namespace
@@ -56,7 +56,7 @@ void TToolForm::EinstellungenLaden()
     DruckForm->SeitRatio->setChecked(values.DruckenSeitRatio);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(PalettenpositionBegrenzen(values.WinPosLeft, values.WinPosTop, screen->geometry().width(),
-                                       screen->geometry().height(), frameGeometry().width()));
+            screen->geometry().height(), frameGeometry().width()));
 }
 
 void TToolForm::EinstellungenSpeichern()

@@ -1,10 +1,9 @@
 // The drawing pass: freezing the screen at "Start" and returning at "Fertig".
-#include "palette/ToolForm.h"
-
 #include "app/Allgemein.h"
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
 #include "drawing/ScreenCapture.h"
+#include "palette/ToolForm.h"
 #include "settings/Einstellungswerte.h"
 #include "surface/Surface.h"
 
@@ -47,7 +46,7 @@ bool TToolForm::BildschirmEinfrieren()
         show();
         Meldungsdialog(QStringLiteral("Der Bildschirm kann nicht gelesen werden. "
                                       "Es wurde kein Bild aufgenommen."),
-                       Meldungsart::Fehler);
+            Meldungsart::Fehler);
         return false;
     }
     takeCapture(capture);
@@ -59,10 +58,10 @@ void TToolForm::takeCapture(const QImage& capture)
     // Some screens hand out more than the primary screen; the picture keeps
     // the primary screen's pixels from its top-left corner.
     const QSize size = primaryScreenSize();
-    const bool tooLarge = !size.isEmpty()
-                         && (capture.width() > size.width() || capture.height() > size.height());
+    const bool tooLarge
+        = !size.isEmpty() && (capture.width() > size.width() || capture.height() > size.height());
     drawing.OrigBmp = gdi::Bitmap::fromImage(tooLarge ? capture.copy(QRect(QPoint(0, 0), size)) : capture);
-    drawing.undo.take(drawing.OrigBmp, PointerPoints{}, drawing);
+    drawing.undo.take(drawing.OrigBmp, PointerPoints {}, drawing);
     m_surface->showCapture(drawing.OrigBmp);
     keepAboveSurface(true);
 }

@@ -70,8 +70,8 @@ void TScreenForm::HaekchenUmrissZeichnen()
     if (!setFeedbackPen())
         return;
     const int b = checkMarkUnit(m_drawing.Strichdicke);
-    const gdi::Point corners[] = {
-        {AktX - 5 * b, AktY}, {AktX - 3 * b, AktY + 3 * b}, {AktX + 2 * b, AktY - 4 * b}};
+    const gdi::Point corners[]
+        = { { AktX - 5 * b, AktY }, { AktX - 3 * b, AktY + 3 * b }, { AktX + 2 * b, AktY - 4 * b } };
     pictureCanvas.Polyline(corners);
 }
 

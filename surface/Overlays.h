@@ -16,4 +16,5 @@ protected:
 // A read-out panel over the picture: bold, plain text, ignores the pointer.
 QLabel* InfoPanel(QWidget* parent, const char* name, int width, int height, Qt::Alignment align, bool border);
 // A label inside a read-out panel, at its designed place.
-QLabel* PanelLabel(QWidget* panel, const char* name, int x, int y, int width, int height, Qt::Alignment align);
+QLabel* PanelLabel(
+    QWidget* panel, const char* name, int x, int y, int width, int height, Qt::Alignment align);

@@ -5,10 +5,10 @@
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
 #include "settings/Einstellungswerte.h"
-#include "surface/WheelFilter.h"
 #include "surface/Overlays.h"
 #include "surface/PaletteLink.h"
 #include "surface/PictureView.h"
+#include "surface/WheelFilter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,17 +48,15 @@ TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* p
     connect(Img1, &PictureView::mouseMove, this, &TScreenForm::Img1MouseMove);
     connect(Img1, &PictureView::mouseUp, this, &TScreenForm::Img1MouseUp);
     connect(Img2, &gdi::TImage32::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
-                Img2MouseDown(mouseButtonOf(button), shiftStateOf(modifiers, buttons), x, y);
-            });
+        [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x,
+            int y) { Img2MouseDown(mouseButtonOf(button), shiftStateOf(modifiers, buttons), x, y); });
     connect(Img2, &gdi::TImage32::mouseMove, this,
-            [this](Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
-                Img2MouseMove(shiftStateOf(modifiers, buttons), x, y);
-            });
+        [this](Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
+            Img2MouseMove(shiftStateOf(modifiers, buttons), x, y);
+        });
     connect(Img2, &gdi::TImage32::mouseUp, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y) {
-                Img2MouseUp(mouseButtonOf(button), shiftStateOf(modifiers, buttons), x, y);
-            });
+        [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x,
+            int y) { Img2MouseUp(mouseButtonOf(button), shiftStateOf(modifiers, buttons), x, y); });
 
     BereichX1Pan = new DottedEdge(this, "BereichX1Pan");
     BereichX2Pan = new DottedEdge(this, "BereichX2Pan");
@@ -97,9 +95,8 @@ TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* p
     LupenLayer = Img2->LayerHinzufuegen();
     LupenLayer->Visible = false;
     FadenkreuzInfoPan->move(FadenkreuzInfoPan->x(), -1);
-    new KeyPreview(this, [this](const QKeyEvent& key, bool pressed) {
-        return pressed ? FormKeyDown(key) : FormKeyUp(key);
-    });
+    new KeyPreview(this,
+        [this](const QKeyEvent& key, bool pressed) { return pressed ? FormKeyDown(key) : FormKeyUp(key); });
     qApp->installEventFilter(new WheelFilter(*this));
     FTasteGedrueckt = false;
 
@@ -175,7 +172,7 @@ void TScreenForm::unsetPointerPoint()
 
 PointerPoints TScreenForm::points() const
 {
-    return {AktX, AktY, StartX, StartY};
+    return { AktX, AktY, StartX, StartY };
 }
 
 void TScreenForm::setPoints(PointerPoints points)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "drawing/UndoRecord.h"
 #include "gdi/Canvas.h"
 #include "gdi/Image32.h"
 #include "surface/ShiftState.h"
-#include "drawing/UndoRecord.h"
 #include "surface/Surface.h"
 
 #include <QWidget>
@@ -44,7 +44,7 @@ public:
 
     // The picture being drawn, shown by Img1, and the canvas all drawing goes through.
     gdi::Bitmap Zeichenbitmap;
-    gdi::Canvas pictureCanvas{Zeichenbitmap};
+    gdi::Canvas pictureCanvas { Zeichenbitmap };
 
     // Pointer state of the gesture in progress; -1 means none.
     int AktX = -1;
@@ -81,7 +81,6 @@ public:
     void showMagnifierView() override;
     void repeatStep(TShiftState keys) override;
     void setFKeyHeld(bool held) override;
-
 
     void MauszeigerAnpassen() override;
 

@@ -50,7 +50,8 @@ gdi::Point constrainLine(gdi::Point start, gdi::Point pointer)
 
 gdi::Point constrainSquare(gdi::Point start, gdi::Point pointer)
 {
-    return diagonalFrom(start, pointer, std::min(std::abs(pointer.x - start.x), std::abs(pointer.y - start.y)));
+    return diagonalFrom(
+        start, pointer, std::min(std::abs(pointer.x - start.x), std::abs(pointer.y - start.y)));
 }
 
 double arrowDirection(gdi::Point tail, gdi::Point tip)

@@ -13,5 +13,5 @@ struct Stamp {
 };
 
 inline const QString stampFontFamily = QStringLiteral("DejaVu Sans");
-inline constexpr Stamp checkMarkStamp{QChar(0x2714), 0x00C400};
-inline constexpr Stamp crossStamp{QChar(0x2718), 0x0000DC};
+inline constexpr Stamp checkMarkStamp { QChar(0x2714), 0x00C400 };
+inline constexpr Stamp crossStamp { QChar(0x2718), 0x0000DC };

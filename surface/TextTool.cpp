@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+
 #include <cmath>
 
 int TScreenForm::devicePixels(int logical) const

@@ -74,8 +74,7 @@ gdi::Rect areaFromPoints(int startX, int startY, int pointerX, int pointerY)
 
 QString areaInfoText(const gdi::Rect& area)
 {
-    return QLatin1Char(' ')
-        + cornersAndSize(area.Left, area.Top, area.Right - 1, area.Bottom - 1);
+    return QLatin1Char(' ') + cornersAndSize(area.Left, area.Top, area.Right - 1, area.Bottom - 1);
 }
 
 QString coordinatesText(int pointerX, int pointerY, int startX, int startY)
@@ -84,14 +83,15 @@ QString coordinatesText(int pointerX, int pointerY, int startX, int startY)
         return {};
     if (startX < 0 || startY < 0)
         return QStringLiteral("(%1,%2)").arg(pointerX).arg(pointerY);
-    return cornersAndSize(
-        MinWert(pointerX, startX), MinWert(pointerY, startY), MaxWert(pointerX, startX), MaxWert(pointerY, startY));
+    return cornersAndSize(MinWert(pointerX, startX), MinWert(pointerY, startY), MaxWert(pointerX, startX),
+        MaxWert(pointerY, startY));
 }
 
 int dodgePanel(
     int pointerX, int pointerY, int panelLeft, int panelTop, int panelWidth, int panelHeight, int viewWidth)
 {
-    if (!PunktImRechteck(pointerX, pointerY, panelLeft, panelTop, panelLeft + panelWidth, panelTop + panelHeight))
+    if (!PunktImRechteck(
+            pointerX, pointerY, panelLeft, panelTop, panelLeft + panelWidth, panelTop + panelHeight))
         return panelLeft;
     return panelLeft == -1 ? viewWidth - panelWidth + 1 : -1;
 }
@@ -141,7 +141,8 @@ MagnifierSize magnifierSize(int width)
     return { w, nearest(3 * w / 4.0) };
 }
 
-MagnifierRects magnifierGeometry(int pointerX, int pointerY, int width, int factor, int viewWidth, int viewHeight)
+MagnifierRects magnifierGeometry(
+    int pointerX, int pointerY, int width, int factor, int viewWidth, int viewHeight)
 {
     const MagnifierSize size = magnifierSize(width);
     MagnifierRects r {};

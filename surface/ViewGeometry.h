@@ -104,4 +104,5 @@ struct MagnifierRects {
 // picture area is the nearest one lying fully on the picture, and the layer
 // stays on the view except for its outermost pixel row or column. Callers
 // pass a set pointer point.
-MagnifierRects magnifierGeometry(int pointerX, int pointerY, int width, int factor, int viewWidth, int viewHeight);
+MagnifierRects magnifierGeometry(
+    int pointerX, int pointerY, int width, int factor, int viewWidth, int viewHeight);

@@ -16,7 +16,8 @@ bool WheelFilter::eventFilter(QObject*, QEvent* event)
         return false;
     auto* wheel = static_cast<QWheelEvent*>(event);
     // A turn no widget takes passes here again, as a copy, on its way to the parents.
-    if (wheel->timestamp() == m_time && wheel->globalPosition() == m_position && wheel->angleDelta() == m_delta)
+    if (wheel->timestamp() == m_time && wheel->globalPosition() == m_position
+        && wheel->angleDelta() == m_delta)
         return false;
     m_time = wheel->timestamp();
     m_position = wheel->globalPosition();
