@@ -136,7 +136,17 @@ void Canvas::paint(detail::Coverage& coverage, Color color)
         auto* row = reinterpret_cast<std::uint32_t*>(bits + span.y * stride);
         detail::applyRasterOp(m_rop, row + span.x0, row + span.x1, value);
     }
-    m_changed = m_changed.united(coverage.bounds());
+    // Run by run, so that a thin shape across the bitmap records only its own
+    // pixels; rows with the same run (a vertical line, a filled box) go as one.
+    Rect column {spans.front().x0, spans.front().y, spans.front().x1, spans.front().y};
+    for (const detail::Span& span : spans) {
+        if (span.x0 != column.Left || span.x1 != column.Right || span.y != column.Bottom) {
+            m_changed.add(column);
+            column = {span.x0, span.y, span.x1, span.y};
+        }
+        column.Bottom = span.y + 1;
+    }
+    m_changed.add(column);
 }
 
 void Canvas::BitBlt(int dx, int dy, int width, int height, const Bitmap& source, int sx, int sy)
@@ -159,7 +169,7 @@ void Canvas::BitBlt(int dx, int dy, int width, int height, const Bitmap& source,
         auto* dst = reinterpret_cast<std::uint32_t*>(bits + (dy + y) * to.bytesPerLine()) + dx + block.x0;
         std::memcpy(dst, src, bytes);
     }
-    m_changed = m_changed.united({int(dx + block.x0), int(dy + block.y0), int(dx + block.x1), int(dy + block.y1)});
+    m_changed.add({int(dx + block.x0), int(dy + block.y0), int(dx + block.x1), int(dy + block.y1)});
 }
 
 void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rect& sourceRect)
@@ -212,7 +222,7 @@ void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rec
         }
         written = written.united({firstColumn, y, lastColumn, y + 1});
     }
-    m_changed = m_changed.united(written);
+    m_changed.add(written);
 }
 
 void Canvas::setPixel(int x, int y, Color color)
@@ -220,7 +230,7 @@ void Canvas::setPixel(int x, int y, Color color)
     if (x < 0 || y < 0 || x >= m_target.width() || y >= m_target.height())
         return;
     m_target.setPixel(x, y, color);
-    m_changed = m_changed.united({x, y, x + 1, y + 1});
+    m_changed.add({x, y, x + 1, y + 1});
 }
 
 void Canvas::setFont(const QFont& font)
@@ -258,7 +268,7 @@ void Canvas::TextOut(int x, int y, const QString& text)
     const QRect ink = metrics.boundingRect(text).translated(left, baseline).adjusted(-1, -1, 1, 1);
     const Rect cell {left, y, left + width, y + metrics.height()};
     const Rect inkRect {ink.x(), ink.y(), ink.x() + ink.width(), ink.y() + ink.height()};
-    m_changed = m_changed.united(cell.united(inkRect).intersected(m_target.bounds()));
+    m_changed.add(cell.united(inkRect).intersected(m_target.bounds()));
 }
 
 TextSize Canvas::textExtent(const QString& text) const
@@ -267,16 +277,23 @@ TextSize Canvas::textExtent(const QString& text) const
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
+std::vector<Rect> Canvas::takeChanges()
+{
+    return m_changed.take(m_target.bounds());
+}
+
 Rect Canvas::takeChangedRect()
 {
-    const Rect changed = m_changed.intersected(m_target.bounds());
-    m_changed = {};
+    Rect changed;
+    for (const Rect& rect : takeChanges())
+        changed = changed.united(rect);
     return changed;
 }
 
 void Canvas::markAllChanged()
 {
-    m_changed = m_target.bounds();
+    m_changed.clear();
+    m_changed.add(m_target.bounds());
 }
 
 } // namespace gdi

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "gdi/Bitmap.h"
+#include "gdi/DirtyRegion.h"
 
 #include <QFont>
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace gdi {
 
@@ -90,9 +92,13 @@ public:
     void TextOut(int x, int y, const QString& text);
     TextSize textExtent(const QString& text) const;
 
-    // The rectangle changed since the last call (empty when nothing changed);
-    // the record starts afresh.
+    // The rectangles changed since the last call, inside the bitmap (none when
+    // nothing changed); the record starts afresh.
+    std::vector<Rect> takeChanges();
+    // The box around what changed since the last call; the record starts afresh.
     Rect takeChangedRect();
+    // What changed since the last take, as recorded so far.
+    const DirtyRegion& changes() const { return m_changed; }
     // Marks the whole bitmap changed, after it was replaced from outside.
     void markAllChanged();
 
@@ -112,7 +118,7 @@ private:
     QFont m_font;
     Color m_fontColor = 0;
     TextAlign m_textAlign = TextAlign::LeftTop;
-    Rect m_changed;
+    DirtyRegion m_changed;
 };
 
 } // namespace gdi

@@ -39,7 +39,11 @@ void Coverage::normalise()
 {
     if (m_normalised)
         return;
-    sortByRow();
+    // Lines and outlines mostly add their runs in order already.
+    const bool sorted = std::is_sorted(m_spans.begin(), m_spans.end(),
+        [](const Span& a, const Span& b) { return a.y < b.y || (a.y == b.y && a.x0 < b.x0); });
+    if (!sorted)
+        sortByRow();
     std::size_t out = 0;
     for (const Span& span : m_spans) {
         if (out > 0 && m_spans[out - 1].y == span.y && span.x0 <= m_spans[out - 1].x1)

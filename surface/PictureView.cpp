@@ -4,7 +4,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
+#include <vector>
 
 PictureView::PictureView(gdi::Canvas& canvas, QWidget* parent)
     : QWidget(parent)
@@ -14,12 +16,27 @@ PictureView::PictureView(gdi::Canvas& canvas, QWidget* parent)
     setMouseTracking(true);
 }
 
+namespace {
+
+// The union of the logical covers of rects[first, last), joined in halves:
+// adding hundreds of rectangles one by one to a region costs their square.
+QRegion coverOf(const std::vector<gdi::Rect>& rects, std::size_t first, std::size_t last, qreal ratio)
+{
+    if (last - first == 1) {
+        const gdi::Rect& r = rects[first];
+        return gdi::logicalCover(r.Left, r.Top, r.Right, r.Bottom, ratio);
+    }
+    const std::size_t middle = first + (last - first) / 2;
+    return coverOf(rects, first, middle, ratio).united(coverOf(rects, middle, last, ratio));
+}
+
+} // namespace
+
 void PictureView::showChanges()
 {
-    const gdi::Rect changed = m_canvas.takeChangedRect();
-    if (!changed.isEmpty())
-        update(gdi::logicalCover(changed.Left, changed.Top, changed.Right, changed.Bottom,
-                                 devicePixelRatioF()));
+    const std::vector<gdi::Rect> changed = m_canvas.takeChanges();
+    if (!changed.empty())
+        update(coverOf(changed, 0, changed.size(), devicePixelRatioF()));
 }
 
 void PictureView::showAll()
@@ -41,11 +58,16 @@ void PictureView::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     // Outside the picture (a screen larger than the capture) stays black.
     const QRect covered = gdi::logicalCover(0, 0, picture.width(), picture.height(), ratio);
-    if (!covered.contains(event->rect()))
-        painter.fillRect(event->rect(), Qt::black);
-    gdi::drawDevicePixels(painter, event->rect(), picture, ratio);
+    // Rectangle by rectangle: the box around a crosshair is the whole screen.
+    // Each one clips on its own, so the picture is copied as a plain block
+    // rather than row by row through the clip of the whole region.
+    for (const QRect& dirty : event->region()) {
+        painter.setClipRect(dirty);
+        if (!covered.contains(dirty))
+            painter.fillRect(dirty, Qt::black);
+        gdi::drawDevicePixels(painter, dirty, picture, ratio);
+    }
 }
-
 
 void PictureView::mousePressEvent(QMouseEvent* event)
 {

@@ -14,7 +14,7 @@ public:
     PictureView(gdi::Canvas& canvas, QWidget* parent = nullptr);
 
     gdi::Canvas& Canvas() { return m_canvas; }
-    // Repaints what the canvas changed since the last call.
+    // Repaints exactly the rectangles the canvas changed since the last call.
     void showChanges();
     // Repaints everything, after the bitmap was replaced.
     void showAll();
