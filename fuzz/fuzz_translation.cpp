@@ -3,7 +3,7 @@
 // most 2047 characters without NUL, and every value read, written quoted into
 // a clean file and read back, comes back the same.
 #include "settings/Uebersetzungsdatei.h"
-#include "settings/Uebersetzungstabelle.h"
+#include "palette/Uebersetzung.h"
 
 #include <QByteArray>
 #include <QString>
