@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
-// Single-instance guard: a per-user lock named "NoMultiMutex".
+// Single-instance guard: one copy per user and display, held by a lock named
+// "NoMultiMutex" after the display.
 //
 // The lock is an flock on a file of that name in the user's runtime
 // directory. The kernel drops it when the process ends in any way, so a
 // crashed or killed copy never blocks the next start; the file itself stays
 // behind and does no harm. Any process that holds the lock on that file
-// blocks the start, whichever program it is.
+// blocks the start, whichever program it is. Beside the lock lies the socket
+// through which the copy that holds it hears `scrawlpad --start`.
 class NoMultiInst {
 public:
     enum class Result {
@@ -17,10 +20,12 @@ public:
         CouldNotCreate, // no lock file could be opened or locked: run without a guard
     };
 
-    // Takes the lock in QStandardPaths::RuntimeLocation.
+    // Takes the lock of the display this process shows its windows on in
+    // QStandardPaths::RuntimeLocation.
     NoMultiInst();
-    // Takes the lock in lockDirectory, which must exist; tests use their own.
-    explicit NoMultiInst(const QString& lockDirectory);
+    // Takes the lock of `display` in lockDirectory, which must exist; tests
+    // use their own.
+    NoMultiInst(const QString& lockDirectory, QStringView display);
     ~NoMultiInst();
 
     NoMultiInst(const NoMultiInst&) = delete;
@@ -31,7 +36,30 @@ public:
         return m_result;
     }
 
+    // The start socket of this display beside the lock; empty without a lock
+    // directory.
+    QString socketPath() const
+    {
+        return m_socketPath;
+    }
+
 private:
     int m_fd = -1;
     Result m_result = Result::CouldNotCreate;
+    QString m_socketPath;
 };
+
+// The display this process shows its windows on, as the environment names it:
+// $DISPLAY, or $WAYLAND_DISPLAY when that is not set; empty when neither is.
+QString currentDisplay();
+
+// The display's part of the lock's and the socket's names. Names of one X
+// display agree: the screen number (":0.0" against ":0") is left out. Only
+// letters, digits, "-", "_" and ":" are kept as they are; every other byte
+// becomes "%" and two hex digits, so no name can reach outside the directory
+// ("/" and "." are among them) and different names stay different. A name
+// that would come out longer than 32 characters becomes "%%" and the first 30
+// hex digits of its SHA-256, which no other name gives and which keeps the
+// socket's path within the limit of a local socket. No display gives an
+// empty key.
+QString displayKey(QStringView display);

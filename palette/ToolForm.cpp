@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -140,9 +141,24 @@ void TToolForm::FormActivate()
     AuswahlAnwenden();
     UebersetzungLaden();
     m_surface->BereichAnzeigen();
-    if (AutoOpen)
+    if (AutoOpen || m_startRequested)
         Timer1->start();
     ErsteAktivierung = false;
+}
+
+void TToolForm::requestStart()
+{
+    if (ErsteAktivierung) {
+        m_startRequested = true;
+        return;
+    }
+    // A pass is on or about to begin: the timer's, or the one that hid the
+    // palette to capture the screen and processes events meanwhile.
+    const bool starting = Timer1->isActive() || m_automaticStartRunning || isHidden();
+    if (StartFertigStatus != 0 || starting || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
+        return;
+    StartFertigBtnClick();
 }
 
 void TToolForm::closeEvent(QCloseEvent* event)
@@ -214,6 +230,7 @@ void TToolForm::FormClose()
 void TToolForm::Timer1Timer()
 {
     Timer1->stop();
+    const QScopedValueRollback running(m_automaticStartRunning, true);
     QCoreApplication::processEvents();
     StartFertigBtnClick();
 }

@@ -64,6 +64,10 @@ public:
     void Ausklappen();
     void Timer1Timer();
     void FormActivate();
+    // `scrawlpad --start`: Start as the button does, when the palette is
+    // idle and no dialog or menu is open. Before the first activation the
+    // start waits for it, as the automatic one does.
+    void requestStart();
     // The settings: read once at the first activation, written once at the end.
     void EinstellungenLaden();
     void EinstellungenSpeichern();
@@ -148,6 +152,10 @@ private:
     // Keeps the palette above the full-screen surface while it is shown.
     void keepAboveSurface(bool above);
     QFileDialog* m_saveBmp = nullptr;
+    // A start asked for before the first activation.
+    bool m_startRequested = false;
+    // Set while Timer1 runs the automatic start.
+    bool m_automaticStartRunning = false;
     Surface* m_surface = nullptr;
     // Puts the button of a selection command down (releasing the others of its group).
     void showSelection(const Befehlseintrag& entry);

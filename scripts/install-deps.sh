@@ -11,8 +11,8 @@ run_packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev libxcb1-dev
-  # run
-  fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils
+  # run; Qt's German texts of its dialogs
+  fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils qt6-translations-l10n
 )
 test_packages=(
   # test and benchmark libraries

@@ -27,6 +27,7 @@ appstreamcli validate --no-net "$root/resources/com.kestrelworks.Scrawlpad.metai
 $sudo dpkg -i "${package[0]}" ||
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -f -y -q --no-install-recommends
 test -x /usr/bin/scrawlpad
+/usr/bin/scrawlpad --version
 python3 "$root/tests/e2e/test_spine.py" --program /usr/bin/scrawlpad
 $sudo dpkg -r scrawlpad
 

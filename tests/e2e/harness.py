@@ -722,12 +722,12 @@ class Session:
 
     # --- the program
 
-    def start_program(self, extra_env=None):
+    def start_program(self, extra_env=None, args=()):
         env = dict(self.env, QT_QPA_PLATFORM="xcb")
         if self.scale is not None:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         env.update(extra_env or {})
-        program = self._spawn([PROGRAM], env, f"program-{len(self.programs)}")
+        program = self._spawn([PROGRAM, *args], env, f"program-{len(self.programs)}")
         self.programs.append(program)
         return program
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -16,6 +18,9 @@ namespace {
 
 using Result = NoMultiInst::Result;
 
+// The display of the tests that need only one.
+constexpr QStringView display = u":0";
+
 // A child process that takes the guard in a directory, reports its result
 // through a pipe and then holds the guard until it is killed.
 class HoldingChild {
@@ -28,7 +33,7 @@ public:
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(fds[0]);
-            NoMultiInst guard(directory);
+            NoMultiInst guard(directory, display);
             const char result = static_cast<char>(guard.result());
             if (::write(fds[1], &result, 1) != 1)
                 ::_exit(1);
@@ -89,39 +94,39 @@ private:
 
 TEST_F(NoMultiInstTest, FirstGuardAcquiresAndCreatesTheLockFile)
 {
-    NoMultiInst guard(directory());
+    NoMultiInst guard(directory(), display);
     EXPECT_EQ(guard.result(), Result::Acquired);
-    EXPECT_TRUE(QFile::exists(QDir(directory()).filePath("NoMultiMutex")));
+    EXPECT_TRUE(QFile::exists(QDir(directory()).filePath("NoMultiMutex-:0")));
 }
 
 TEST_F(NoMultiInstTest, SecondGuardInTheSameProcessIsRefused)
 {
     // flock belongs to the open file description, so a second open() of the
     // same file conflicts even within one process.
-    NoMultiInst first(directory());
-    NoMultiInst second(directory());
+    NoMultiInst first(directory(), display);
+    NoMultiInst second(directory(), display);
     EXPECT_EQ(first.result(), Result::Acquired);
     EXPECT_EQ(second.result(), Result::AlreadyRunning);
 }
 
 TEST_F(NoMultiInstTest, RefusedGuardDoesNotDisturbTheHolder)
 {
-    NoMultiInst first(directory());
+    NoMultiInst first(directory(), display);
     {
-        NoMultiInst refused(directory());
+        NoMultiInst refused(directory(), display);
         ASSERT_EQ(refused.result(), Result::AlreadyRunning);
     }
-    NoMultiInst third(directory());
+    NoMultiInst third(directory(), display);
     EXPECT_EQ(third.result(), Result::AlreadyRunning);
 }
 
 TEST_F(NoMultiInstTest, NextGuardAcquiresAfterTheHolderIsDestroyed)
 {
-    auto first = std::make_unique<NoMultiInst>(directory());
+    auto first = std::make_unique<NoMultiInst>(directory(), display);
     ASSERT_EQ(first->result(), Result::Acquired);
     first.reset();
 
-    NoMultiInst next(directory());
+    NoMultiInst next(directory(), display);
     EXPECT_EQ(next.result(), Result::Acquired);
 }
 
@@ -131,7 +136,7 @@ TEST_F(NoMultiInstTest, GuardHeldByAnotherProcessIsRefused)
     ASSERT_TRUE(child.started());
     ASSERT_EQ(child.result(), Result::Acquired);
 
-    NoMultiInst guard(directory());
+    NoMultiInst guard(directory(), display);
     EXPECT_EQ(guard.result(), Result::AlreadyRunning);
 }
 
@@ -141,19 +146,19 @@ TEST_F(NoMultiInstTest, ProcessKilledWhileHoldingLeavesNoLock)
     ASSERT_TRUE(child.started());
     ASSERT_EQ(child.result(), Result::Acquired);
     {
-        NoMultiInst whileAlive(directory());
+        NoMultiInst whileAlive(directory(), display);
         ASSERT_EQ(whileAlive.result(), Result::AlreadyRunning);
     }
 
     child.kill();
 
-    NoMultiInst afterKill(directory());
+    NoMultiInst afterKill(directory(), display);
     EXPECT_EQ(afterKill.result(), Result::Acquired);
 }
 
 TEST_F(NoMultiInstTest, ProgramStartedByTheHolderDoesNotInheritTheLock)
 {
-    auto holder = std::make_unique<NoMultiInst>(directory());
+    auto holder = std::make_unique<NoMultiInst>(directory(), display);
     ASSERT_EQ(holder->result(), Result::Acquired);
     // Until it runs exec the child shares the descriptor like any forked
     // process. A close-on-exec pipe tells when exec has happened: the read
@@ -172,7 +177,7 @@ TEST_F(NoMultiInstTest, ProgramStartedByTheHolderDoesNotInheritTheLock)
     ASSERT_GT(program, 0);
 
     holder.reset();
-    NoMultiInst next(directory());
+    NoMultiInst next(directory(), display);
     const Result result = next.result();
 
     ::kill(program, SIGKILL);
@@ -189,7 +194,7 @@ TEST_F(NoMultiInstTest, UnusableLockPlaceGivesCouldNotCreate)
     ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();
     const QString lockNameTaken = QDir(directory()).filePath("taken");
-    ASSERT_TRUE(QDir().mkpath(QDir(lockNameTaken).filePath("NoMultiMutex")));
+    ASSERT_TRUE(QDir().mkpath(QDir(lockNameTaken).filePath("NoMultiMutex-:0")));
 
     struct Case {
         const char* name;
@@ -204,9 +209,125 @@ TEST_F(NoMultiInstTest, UnusableLockPlaceGivesCouldNotCreate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NoMultiInst guard(c.lockDirectory);
+        NoMultiInst guard(c.lockDirectory, display);
         EXPECT_EQ(guard.result(), Result::CouldNotCreate);
     }
+}
+
+TEST_F(NoMultiInstTest, EachDisplayHasAGuardOfItsOwn)
+{
+    NoMultiInst first(directory(), u":1");
+    NoMultiInst second(directory(), u":2");
+    NoMultiInst wayland(directory(), u"wayland-0");
+    EXPECT_EQ(first.result(), Result::Acquired);
+    EXPECT_EQ(second.result(), Result::Acquired);
+    EXPECT_EQ(wayland.result(), Result::Acquired);
+    // The screen number names the same X display.
+    NoMultiInst sameDisplay(directory(), u":1.0");
+    EXPECT_EQ(sameDisplay.result(), Result::AlreadyRunning);
+}
+
+TEST_F(NoMultiInstTest, TheStartSocketLiesBesideTheLock)
+{
+    const QDir place(directory());
+    struct Case {
+        QStringView display;
+        QString socket;
+    };
+    const Case cases[] = {
+        { u":1", place.filePath("scrawlpad-start-:1") },
+        { u":1.0", place.filePath("scrawlpad-start-:1") },
+        { u"", place.filePath("scrawlpad-start") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display.toString().toStdString());
+        const NoMultiInst guard(directory(), c.display);
+        EXPECT_EQ(guard.socketPath(), c.socket);
+        // A refused guard names the socket of the copy that holds the lock.
+        const NoMultiInst refused(directory(), c.display);
+        ASSERT_EQ(refused.result(), Result::AlreadyRunning);
+        EXPECT_EQ(refused.socketPath(), c.socket);
+    }
+    EXPECT_TRUE(NoMultiInst(QString(), u":1").socketPath().isEmpty());
+}
+
+TEST(DisplayKey, NamesOfDisplays)
+{
+    struct Case {
+        const char16_t* display;
+        const char16_t* key;
+    };
+    const Case cases[] = {
+        { u":0", u":0" },
+        { u":0.0", u":0" },
+        { u":12.3", u":12" },
+        { u"localhost:10.0", u"localhost:10" },
+        { u"unix:1", u"unix:1" },
+        { u"wayland-0", u"wayland-0" },
+        { u"wayland_1", u"wayland_1" },
+        { u"", u"" },
+        // Not a screen number: kept, its dot encoded.
+        { u":0.x", u":0%2Ex" },
+        { u"/run/user/1000/wayland-0", u"%2Frun%2Fuser%2F1000%2Fwayland-0" },
+        { u"..", u"%2E%2E" },
+        { u"../../etc/x", u"%2E%2E%2F%2E%2E%2Fetc%2Fx" },
+        { u"a b", u"a%20b" },
+        { u"100%", u"100%25" },
+        { u"ü", u"%C3%BC" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.display).toStdString());
+        EXPECT_EQ(displayKey(QStringView(c.display)), QString::fromUtf16(c.key));
+    }
+}
+
+TEST(DisplayKey, NoNameReachesOutsideTheFolderAndDifferentNamesStayApart)
+{
+    const QString longName = QStringLiteral("/run/user/1000/") + QString(60, u'w');
+    const QStringList names = { QStringLiteral(":1"), QStringLiteral(":2"), QStringLiteral("a.b"),
+        QStringLiteral("a_b"), QStringLiteral("a%2Eb"), QStringLiteral("/"), QStringLiteral("."),
+        QStringLiteral("../x"), QStringLiteral("x/.."), QStringLiteral(":0/../../y"), QStringLiteral("\\"),
+        QStringLiteral("a\nb"), QString(QChar(u'\0')), longName, longName + u'x', QString(200, u'.') };
+    QSet<QString> keys;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString key = displayKey(name);
+        EXPECT_FALSE(key.contains(u'/'));
+        EXPECT_FALSE(key.contains(u'.'));
+        EXPECT_FALSE(key.contains(u'\\'));
+        EXPECT_LE(key.size(), 32);
+        const QString lock = QStringLiteral("/run/user/1000/NoMultiMutex-") + key;
+        EXPECT_EQ(QDir::cleanPath(lock), lock);
+        EXPECT_EQ(QFileInfo(lock).path(), QStringLiteral("/run/user/1000"));
+        keys.insert(key);
+    }
+    EXPECT_EQ(keys.size(), names.size());
+    // A long name is cut to a hash that no short name can give.
+    EXPECT_TRUE(displayKey(longName).startsWith(QStringLiteral("%%")));
+}
+
+TEST(CurrentDisplay, X11FirstThenWayland)
+{
+    const QByteArray savedX11 = qgetenv("DISPLAY");
+    const QByteArray savedWayland = qgetenv("WAYLAND_DISPLAY");
+    struct Case {
+        const char* x11;
+        const char* wayland;
+        const char* display;
+    };
+    const Case cases[] = {
+        { ":3", "wayland-1", ":3" },
+        { "", "wayland-1", "wayland-1" },
+        { "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        qputenv("DISPLAY", c.x11);
+        qputenv("WAYLAND_DISPLAY", c.wayland);
+        EXPECT_EQ(currentDisplay(), QString::fromLatin1(c.display));
+    }
+    qputenv("DISPLAY", savedX11);
+    qputenv("WAYLAND_DISPLAY", savedWayland);
 }
 
 TEST(NoMultiInstRuntime, DefaultPlaceIsUsable)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+
+class QLocalServer;
+class QLocalSocket;
+
+// How `scrawlpad --start` reaches the copy that runs on its display: a local
+// socket beside the single-instance lock in the user's runtime directory.
+// Only that user can enter the directory (mode 0700), and the socket is the
+// user's alone as well. A client sends one line, "start"; anything else, and
+// a client that has not sent it within a second, is dropped. Nothing is
+// answered, and nothing waits: a client is read as its bytes arrive.
+class StartListener : public QObject {
+    Q_OBJECT
+public:
+    // Listens at socketPath. The caller holds the single-instance lock of the
+    // display, so a socket left behind by a copy that was killed is replaced.
+    explicit StartListener(const QString& socketPath, QObject* parent = nullptr);
+
+    // False when the socket could not be set up: the copy runs without it.
+    bool listening() const;
+
+signals:
+    void startRequested();
+
+private:
+    void acceptClients();
+    void readCommand(QLocalSocket* client);
+
+    QLocalServer* m_server;
+};
+
+// Tells the copy listening at socketPath to start a drawing pass, waiting up
+// to `patience` for a copy that is still setting up its socket. Returns
+// whether the command went out.
+bool sendStart(const QString& socketPath, std::chrono::milliseconds patience);

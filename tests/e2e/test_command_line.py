@@ -1,0 +1,198 @@
+"""The command line: --help and --version answer without a display, a mistake ends with 2;
+`scrawlpad --start` freezes the screen in the copy that runs and idles, does nothing to a
+pass that is on, and starts the program frozen when none runs; a second plain start shows
+"Die Anwendung läuft bereits."; and two displays of one user each get a copy of their own."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness
+from harness import Session, fail, main, step, wait_client_size, wait_until
+
+PALETTE = "^Scrawlpad$"
+SURFACE = "^Scrawlpad Zeichenfläche$"
+INFORMATION = "^Information$"
+COLLAPSED = (52, 23)
+EXPANDED = (52, 490)
+VERSION = "Scrawlpad 1.5.2009.03.12\n"
+USAGE = " Aufruf: scrawlpad [--start | --help | --version]"
+
+
+# --- without a display
+
+def without_display():
+    with tempfile.TemporaryDirectory(prefix="scrawlpad-command-line-") as home:
+        runtime = os.path.join(home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
+               "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+               "LANG": "C.UTF-8"}
+        env.update((k, v) for k, v in os.environ.items() if k.startswith(("ASAN_", "UBSAN_", "LSAN_")))
+
+        def run(*args):
+            result = subprocess.run([harness.PROGRAM, *args], env=env, timeout=20,
+                                    stdin=subprocess.DEVNULL, capture_output=True)
+            return (result.returncode, result.stdout.decode(errors="replace"),
+                    result.stderr.decode(errors="replace"))
+
+        answers = (
+            (("--help",), lambda out: out.startswith("Aufruf: scrawlpad [Optionen]\n")
+             and all(option in out for option in ("--start", "-h, --help", "-v, --version"))),
+            (("-h",), lambda out: out.startswith("Aufruf: scrawlpad")),
+            (("--version",), lambda out: out == VERSION),
+            (("-v",), lambda out: out == VERSION),
+        )
+        for args, expected in answers:
+            with step(f"{' '.join(args)} without a display: the answer on stdout, exit code 0"):
+                code, out, err = run(*args)
+                if code != 0 or not expected(out) or err:
+                    fail(f"exit code {code}, stdout {out!r}, stderr {err!r}")
+
+        mistakes = (
+            (("--bogus",), "scrawlpad: Unbekannte Option 'bogus'." + USAGE),
+            (("--start", "-x"), "scrawlpad: Unbekannte Option 'x'." + USAGE),
+            (("picture.png",), "scrawlpad: Unerwartetes Argument 'picture.png'." + USAGE),
+        )
+        for args, line in mistakes:
+            with step(f"{' '.join(args)}: one German line on stderr, exit code 2"):
+                code, out, err = run(*args)
+                if code != 2 or err != line + "\n" or out:
+                    fail(f"exit code {code}, stdout {out!r}, stderr {err!r}")
+
+
+# --- with a display
+
+def start_palette(s, **kwargs):
+    program = s.start_program(**kwargs)
+    palette = s.wait_window(PALETTE, timeout=20)
+    wait_client_size(s, palette, COLLAPSED)
+    return program, palette
+
+
+def expect_exit(program, code, what):
+    ended = program.wait_exit(20)
+    if ended != code:
+        fail(f"{what}: ended with {ended}, expected {code}\n{program.output()}")
+
+
+def expect_frozen(s, palette, what):
+    """The surface covers the screen with the frozen desktop and the palette is expanded."""
+    surface = s.wait_window(SURFACE, timeout=10)
+    wait_until(lambda: s.window_geometry(surface).client == s.screen, 5,
+               lambda: f"{what}: the surface covers {s.window_geometry(surface).client}")
+    wait_client_size(s, palette, EXPANDED)
+    s.wait_desktop_shown(s.window_geometry(palette).frame, what)
+
+
+def send_start(s, **kwargs):
+    """`scrawlpad --start` to a running copy: it ends at once with 0 and shows nothing."""
+    client = s.start_program(args=["--start"], **kwargs)
+    expect_exit(client, 0, "scrawlpad --start")
+    if s.windows(INFORMATION):
+        fail("scrawlpad --start showed an information box")
+
+
+def running_copy():
+    with Session(1024, 768) as s:
+        s.set_test_desktop()
+        program, palette = start_palette(s)
+
+        with step("a second plain start shows the message and leaves the copy alone"):
+            second = s.start_program()
+            box = s.wait_window(INFORMATION, timeout=20)
+            owner = s.x("xdotool", "search", "--onlyvisible", "--pid", str(second.pid),
+                        "--name", INFORMATION, check=False).split()
+            if str(box) not in owner:
+                fail(f"the information box {box} is not the second copy's ({owner})")
+            s.key("Return", window=box)
+            expect_exit(second, 0, "the second copy")
+            s.wait_window_gone(INFORMATION)
+            if not program.running() or s.windows(SURFACE):
+                fail("the second start changed the running copy")
+
+        with step("--start freezes the screen in the copy that runs idle"):
+            send_start(s)
+            expect_frozen(s, palette, "the surface after --start")
+
+        with step("--start during a pass leaves the pass on"):
+            send_start(s)
+            # Nothing is to happen; a wrong Fertig would come within milliseconds.
+            time.sleep(1)
+            if not s.windows(SURFACE):
+                fail("the surface went away")
+            wait_client_size(s, palette, EXPANDED)
+
+        with step("after Fertig --start starts again"):
+            s.key("F9", window=palette)
+            s.wait_window_gone(SURFACE)
+            wait_client_size(s, palette, COLLAPSED)
+            send_start(s)
+            expect_frozen(s, palette, "the surface after the second --start")
+
+        s.close_window(palette)
+        expect_exit(program, 0, "the copy")
+
+
+def none_running():
+    with Session(1024, 768) as s:
+        s.set_test_desktop()
+        with step("--start with no copy running starts the program frozen"):
+            program = s.start_program(args=["--start"])
+            palette = s.wait_window(PALETTE, timeout=20)
+            expect_frozen(s, palette, "the surface of the program started with --start")
+            if not program.running():
+                fail("the program started with --start ended")
+        with step("the program started so is the running copy: --start reaches it"):
+            s.key("F9", window=palette)
+            s.wait_window_gone(SURFACE)
+            wait_client_size(s, palette, COLLAPSED)
+            send_start(s)
+            expect_frozen(s, palette, "the surface after --start")
+        s.close_window(palette)
+        expect_exit(program, 0, "the program")
+
+
+def two_displays():
+    with Session(800, 600) as a, Session(640, 480) as b:
+        a.set_test_desktop()
+        b.set_test_desktop()
+        # One user: the second display's copy shares the first one's runtime and config folders.
+        same_user = {"HOME": a.home, "XDG_RUNTIME_DIR": a.runtime_dir,
+                     "XDG_CONFIG_HOME": a.config_dir}
+
+        with step("each of two displays of one user gets a copy"):
+            program_a, palette_a = start_palette(a)
+            program_b, palette_b = start_palette(b, extra_env=same_user)
+            for s in (a, b):
+                if s.windows(INFORMATION):
+                    fail(f"an information box on {s.display}")
+            if not (program_a.running() and program_b.running()):
+                fail("a copy ended")
+            locks = sorted(name for name in os.listdir(a.runtime_dir)
+                           if name.startswith("NoMultiMutex"))
+            expected = sorted(f"NoMultiMutex-{s.display}" for s in (a, b))
+            if locks != expected:
+                fail(f"locks {locks}, expected {expected}")
+
+        with step("--start on one display freezes that display only"):
+            send_start(b, extra_env=same_user)
+            expect_frozen(b, palette_b, "the second display's surface")
+            if a.windows(SURFACE):
+                fail("the first display froze too")
+            wait_client_size(a, palette_a, COLLAPSED)
+            send_start(a)
+            expect_frozen(a, palette_a, "the first display's surface")
+
+        a.close_window(palette_a)
+        b.close_window(palette_b)
+        expect_exit(program_a, 0, "the first display's copy")
+        expect_exit(program_b, 0, "the second display's copy")
+
+
+if __name__ == "__main__":
+    main([without_display, running_copy, none_running, two_displays])

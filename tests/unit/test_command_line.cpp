@@ -1,0 +1,107 @@
+#include "app/CommandLine.h"
+#include "app/QtTranslation.h"
+#include "settings/InfoBox.h"
+
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Request = CommandLine::Request;
+
+CommandLine read(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("/usr/bin/scrawlpad"));
+    return CommandLine(arguments, QLatin1StringView(Versionstext));
+}
+
+TEST(CommandLine, Requests)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        Request request;
+    };
+    const Case cases[] = {
+        { "nothing", {}, Request::Run },
+        { "--start", { "--start" }, Request::Start },
+        { "-start", { "-start" }, Request::Start },
+        { "--start twice", { "--start", "--start" }, Request::Start },
+        { "--help", { "--help" }, Request::Help },
+        { "-h", { "-h" }, Request::Help },
+        { "--version", { "--version" }, Request::Version },
+        { "-v", { "-v" }, Request::Version },
+        { "help comes before start", { "--start", "-h" }, Request::Help },
+        { "version comes before start", { "--start", "--version" }, Request::Version },
+        { "a session manager's restart", { "-session", "10abcdef" }, Request::Run },
+        { "unknown long option", { "--bogus" }, Request::Mistake },
+        { "unknown short option", { "-x" }, Request::Mistake },
+        { "short options run together", { "-hv" }, Request::Mistake },
+        { "an unknown option next to a known one", { "--start", "--bogus" }, Request::Mistake },
+        { "a value for an option that takes none", { "--start=now" }, Request::Mistake },
+        { "-session without its value", { "-session" }, Request::Mistake },
+        { "an argument", { "picture.png" }, Request::Mistake },
+        { "an argument after --", { "--", "--start" }, Request::Mistake },
+        { "help with a mistake", { "--help", "--bogus" }, Request::Mistake },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.arguments).request(), c.request);
+    }
+}
+
+class Answers : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(installQtTranslation(qtTexts)) << "qt6-translations-l10n is not installed";
+    }
+    QTranslator qtTexts;
+};
+
+TEST_F(Answers, HelpNamesEveryOptionButTheSessionsInGerman)
+{
+    const QString help = read({ "--help" }).answer();
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Aufruf: "))) << help.toStdString();
+    for (const char* option : { "--start", "-h, --help", "-v, --version", "Optionen:" })
+        EXPECT_TRUE(help.contains(QLatin1StringView(option))) << option;
+    EXPECT_FALSE(help.contains(QStringLiteral("session")));
+    EXPECT_FALSE(help.contains(QStringLiteral("--help-all")));
+}
+
+TEST_F(Answers, VersionIsTheInfoBoxsAndStartsWithThePackages)
+{
+    const QString version = read({ "--version" }).answer();
+    EXPECT_EQ(version, QStringLiteral("Scrawlpad 1.5.2009.03.12\n"));
+    EXPECT_TRUE(version.startsWith(QStringLiteral("Scrawlpad " SCRAWLPAD_PACKAGE_VERSION ".")))
+        << "package " SCRAWLPAD_PACKAGE_VERSION;
+}
+
+TEST_F(Answers, AMistakeIsOneGermanLineThatShowsTheUsage)
+{
+    struct Case {
+        QStringList arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        { { "--bogus" }, "Unbekannte Option 'bogus'." },
+        { { "-x", "-y" }, "Unbekannte Optionen: x, y." },
+        { { "picture.png" }, "Unerwartetes Argument 'picture.png'." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const QString line = read(c.arguments).answer();
+        EXPECT_EQ(line,
+            QStringLiteral("scrawlpad: ") + QString::fromUtf8(c.says)
+                + QStringLiteral(" Aufruf: scrawlpad [--start | --help | --version]\n"));
+    }
+}
+
+TEST(CommandLineAnswer, NothingToPrintWhenTheProgramRuns)
+{
+    EXPECT_TRUE(read({}).answer().isEmpty());
+    EXPECT_TRUE(read({ "--start" }).answer().isEmpty());
+}
+
+} // namespace
