@@ -19,6 +19,9 @@ foreach(size 48 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/scrawlpad-${size}.png
     DESTINATION ${SCRAWLPAD_ICON_DIR}/${size}x${size}/apps RENAME ${SCRAWLPAD_APP_ID}.png)
 endforeach()
+# Not read from there: the user copies it beside the settings file.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/translations/scrawlpad_translation_en.ini
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/scrawlpad/translations)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${SCRAWLPAD_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME scrawlpad)

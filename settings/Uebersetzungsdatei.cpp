@@ -1,9 +1,12 @@
 #include "settings/Uebersetzungsdatei.h"
 
 #include "settings/DokumentOeffnen.h"
+#include "settings/Einstellungsspeicher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringView>
 
@@ -165,11 +168,24 @@ QString Uebersetzungsdatei::UebersetzungLesen(const QString& schluessel) const
     return m_werte.value(schluessel.toCaseFolded(), QString::fromLatin1(FehlenderSchluesselText));
 }
 
+QStringList translationFileCandidates()
+{
+    const QLatin1StringView name(UebersetzungsdateiName);
+    QStringList candidates { ProgrammVerzeichnis() + name, QFileInfo(Einstellungsdatei()).dir().filePath(name) };
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates.append(QDir(folder).filePath(QStringLiteral("scrawlpad/")) + name);
+    return candidates;
+}
+
 QString UebersetzungsdateiPfad()
 {
     if (!pfadErsatz().isEmpty())
         return pfadErsatz();
-    return ProgrammVerzeichnis() + QLatin1StringView(UebersetzungsdateiName);
+    for (const QString& candidate : translationFileCandidates()) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
 }
 
 void setUebersetzungsdateiPfad(const QString& pfad)

@@ -3,11 +3,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// The translation file: an optional INI file next to the program whose one
-// section replaces the built-in German texts. It is read, never written.
+// The translation file: an optional INI file whose one section replaces the
+// built-in German texts. It is read, never written.
 //
 // Reading rules, those of the Windows private-profile functions:
 // - A line is split off at each line feed; a carriage return before it is a
@@ -54,8 +55,14 @@ inline constexpr char FehlenderSchluesselText[] = "xxx";
 // The longest value used, in characters; the rest of a value is dropped.
 inline constexpr int UebersetzungHoechstlaenge = 2047;
 
-// The file's full path: the program folder followed by the file's name, unless
-// a test has put another path in its place.
+// Where the file is looked for, in this order: the program folder; the folder
+// of the settings file (Kestrelworks in the user's XDG config folder); the
+// folder "scrawlpad" in each XDG data folder, $XDG_DATA_HOME first and then
+// those of $XDG_DATA_DIRS (by default ~/.local/share, /usr/local/share,
+// /usr/share).
+QStringList translationFileCandidates();
+// The file's full path: the first candidate that is a regular file, empty
+// when none is; a path that a test has put in its place instead.
 QString UebersetzungsdateiPfad();
 // Tests point the palette's load at a file of their own; an empty path
 // restores the program folder.

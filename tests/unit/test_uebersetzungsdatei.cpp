@@ -1,3 +1,4 @@
+#include "settings/Einstellungsspeicher.h"
 #include "settings/Uebersetzungsdatei.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -262,15 +265,101 @@ TEST_F(Datei, AnEmptyFileOpensAndEveryKeyReadsAsXxx)
     EXPECT_EQ(datei->UebersetzungLesen(QStringLiteral("btn_start")), QStringLiteral("xxx"));
 }
 
-TEST_F(Datei, TheFileLiesInTheProgramFolderUnlessATestMovesIt)
+// The user's config and data folders of a test's own; the program folder
+// is the test program's, which no test writes into.
+class Suche : public Datei {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS" })
+            saved.emplace_back(name, qgetenv(name));
+        ordnerSetzen();
+        EinstellungsdateiSetzen({});
+    }
+
+    void ordnerSetzen() const
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(pfad("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(pfad("data")));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(pfad("local-share") + u':' + pfad("share")));
+    }
+
+    void TearDown() override
+    {
+        EinstellungsdateiSetzen({});
+        for (const auto& [name, value] : saved)
+            qputenv(name, value);
+    }
+
+    // Where a candidate below the test's folder lies, e.g. "share/scrawlpad".
+    QString ort(const char* ordner) const
+    {
+        return pfad(ordner) + QStringLiteral("/scrawlpad_translation.ini");
+    }
+
+    std::vector<std::pair<const char*, QByteArray>> saved;
+};
+
+TEST_F(Suche, ProgramFolderThenBesideTheSettingsThenTheDataFolders)
 {
-    const QString programmordner
-        = QCoreApplication::applicationDirPath() + QStringLiteral("/scrawlpad_translation.ini");
-    EXPECT_EQ(UebersetzungsdateiPfad(), programmordner);
+    const QStringList erwartet = {
+        QCoreApplication::applicationDirPath() + QStringLiteral("/scrawlpad_translation.ini"),
+        ort("config/Kestrelworks"),
+        ort("data/scrawlpad"),
+        ort("local-share/scrawlpad"),
+        ort("share/scrawlpad"),
+    };
+    EXPECT_EQ(translationFileCandidates(), erwartet);
+    // Beside the settings file wherever that is.
+    EinstellungsdateiSetzen(pfad("anderswo/Scrawlpad.conf"));
+    EXPECT_EQ(translationFileCandidates().at(1), ort("anderswo"));
+}
+
+TEST_F(Suche, TheFirstFileFoundIsRead)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> dateien; // folders below the test's folder with a file
+        std::vector<const char*> ordner; // folders with a folder of the file's name
+        const char* gefunden; // nullptr: none
+    };
+    const Case cases[] = {
+        { "none anywhere", {}, {}, nullptr },
+        { "only in the system data folder", { "share/scrawlpad" }, {}, "share/scrawlpad" },
+        { "the first data folder before the next", { "share/scrawlpad", "local-share/scrawlpad" }, {},
+            "local-share/scrawlpad" },
+        { "the user's data folder before the system's", { "share/scrawlpad", "data/scrawlpad" }, {},
+            "data/scrawlpad" },
+        { "beside the settings before every data folder",
+            { "share/scrawlpad", "data/scrawlpad", "config/Kestrelworks" }, {}, "config/Kestrelworks" },
+        { "a folder of that name is passed over", { "share/scrawlpad" }, { "config/Kestrelworks" },
+            "share/scrawlpad" },
+        { "not in a data folder itself", { "share" }, {}, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir frisch;
+        dir.swap(frisch);
+        ordnerSetzen();
+        for (const char* ordner : c.dateien) {
+            ASSERT_TRUE(QDir().mkpath(pfad(ordner)));
+            schreiben(ort(ordner), bytes(kopf + "btn_start=Los\n"));
+        }
+        for (const char* ordner : c.ordner)
+            ASSERT_TRUE(QDir().mkpath(ort(ordner)));
+        EXPECT_EQ(UebersetzungsdateiPfad(), c.gefunden ? ort(c.gefunden) : QString());
+    }
+}
+
+TEST_F(Suche, ATestsPathComesBeforeTheSearch)
+{
+    ASSERT_TRUE(QDir().mkpath(pfad("share/scrawlpad")));
+    schreiben(ort("share/scrawlpad"), bytes(kopf));
     setUebersetzungsdateiPfad(pfad("anders.ini"));
     EXPECT_EQ(UebersetzungsdateiPfad(), pfad("anders.ini"));
     setUebersetzungsdateiPfad(QString());
-    EXPECT_EQ(UebersetzungsdateiPfad(), programmordner);
+    EXPECT_EQ(UebersetzungsdateiPfad(), ort("share/scrawlpad"));
 }
 
 } // namespace
