@@ -7,8 +7,22 @@
 #include "surface/Surface.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
+
+namespace {
+
+// The user's pictures folder (XDG_PICTURES_DIR); the home folder while that does not exist.
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+} // namespace
 
 void TToolForm::AusgabeErstellen()
 {
@@ -42,6 +56,9 @@ QFileDialog* TToolForm::SaveBMP()
     if (!m_saveBmp) {
         // Lives as long as the palette, so the last name is offered again.
         m_saveBmp = new QFileDialog(this, QStringLiteral("Bildschirminhalt speichern"));
+        // Qt's own dialog on every desktop, German like the program; set
+        // before anything else, as the dialog's widgets come from it.
+        m_saveBmp->setOption(QFileDialog::DontUseNativeDialog);
         m_saveBmp->setObjectName(QStringLiteral("SaveBMP"));
         m_saveBmp->setAcceptMode(QFileDialog::AcceptSave);
         m_saveBmp->setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg)"),
@@ -54,8 +71,11 @@ QFileDialog* TToolForm::SaveBMP()
 void TToolForm::SaveBtnClick()
 {
     QFileDialog* dialog = SaveBMP();
+    if (!m_saveNameChosen)
+        dialog->setDirectory(picturesFolder());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
+    m_saveNameChosen = true;
     saveToFile(dialog->selectedFiles().constFirst());
 }
 

@@ -152,6 +152,8 @@ private:
     // Keeps the palette above the full-screen surface while it is shown.
     void keepAboveSurface(bool above);
     QFileDialog* m_saveBmp = nullptr;
+    // Until then the save dialog opens in the pictures folder.
+    bool m_saveNameChosen = false;
     // A start asked for before the first activation.
     bool m_startRequested = false;
     // Set while Timer1 runs the automatic start.
