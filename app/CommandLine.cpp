@@ -5,7 +5,8 @@ CommandLine::CommandLine(const QStringList& arguments, const QString& version)
         QStringLiteral("Bildschirm sofort einfrieren; läuft das Programm auf diesem Display schon, "
                        "friert es dort ein."))
     , m_help({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Diese Hilfe zeigen."))
-    , m_versionOption({ QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Die Version zeigen."))
+    , m_versionOption(
+          { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Die Version zeigen."))
     , m_session(QStringLiteral("session"), QString(), QStringLiteral("id"))
     , m_version(version)
 {

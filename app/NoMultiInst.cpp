@@ -26,8 +26,8 @@ int lockWithoutWaiting(int fd)
 
 bool keptAsItIs(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-        || c == '_' || c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+        || c == ':';
 }
 
 // "host:1.2" and "host:1" name one X display; a Wayland name has no screen.

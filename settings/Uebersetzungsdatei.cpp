@@ -171,7 +171,8 @@ QString Uebersetzungsdatei::UebersetzungLesen(const QString& schluessel) const
 QStringList translationFileCandidates()
 {
     const QLatin1StringView name(UebersetzungsdateiName);
-    QStringList candidates { ProgrammVerzeichnis() + name, QFileInfo(Einstellungsdatei()).dir().filePath(name) };
+    QStringList candidates { ProgrammVerzeichnis() + name,
+        QFileInfo(Einstellungsdatei()).dir().filePath(name) };
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         candidates.append(QDir(folder).filePath(QStringLiteral("scrawlpad/")) + name);
     return candidates;

@@ -1,15 +1,14 @@
 // Qt's standard dialogs speak German, as the program does.
 #include "FormFixture.h"
-#include "test_druck_support.h"
-
 #include "app/QtTranslation.h"
 #include "output/DruckForm.h"
+#include "test_druck_support.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTranslator>
 
 namespace {
@@ -91,7 +90,8 @@ TEST_F(GermanPrinterSetUp, ThePrinterSetUpDialogSpeaksGerman)
     DruckForm->DrEinrBtnClick();
 
     for (const char* german : { "Drucken", "Abbrechen", "Eigenschaften" })
-        EXPECT_TRUE(buttons.contains(QLatin1StringView(german))) << german << " in " << buttons.join(u',').toStdString();
+        EXPECT_TRUE(buttons.contains(QLatin1StringView(german)))
+            << german << " in " << buttons.join(u',').toStdString();
     for (const char* english : { "Print", "Cancel", "Properties", "OK" })
         EXPECT_FALSE(buttons.contains(QLatin1StringView(english))) << english;
     EXPECT_TRUE(labels.contains(QStringLiteral("|Name:|"))) << labels.toStdString();

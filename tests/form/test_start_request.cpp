@@ -1,6 +1,5 @@
 // `scrawlpad --start` reaching the palette: Start when idle, nothing otherwise.
 #include "FormFixture.h"
-
 #include "palette/Kontextmenue.h"
 #include "settings/InfoBox.h"
 

@@ -121,7 +121,8 @@ TEST_F(StartChannel, AClientThatSaysNothingBlocksNoOneAndIsDropped)
     settle(starts);
     // Dropped after its second: the listener closes its end.
     for (QLocalSocket* socket : { silent.get(), halfway.get() }) {
-        EXPECT_TRUE(QTest::qWaitFor([socket] { return socket->state() == QLocalSocket::UnconnectedState; }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([socket] { return socket->state() == QLocalSocket::UnconnectedState; }, 5000));
     }
     EXPECT_EQ(starts.count(), 1);
 }
