@@ -14,8 +14,8 @@ struct ZeigerBild {
 
 // The hot spot is the palm's centre for the hand and the tip for the pipette.
 constexpr ZeigerBild zeigerBilder[] = {
-    {"HAND", ":/cursors/hand.png", 16, 16},
-    {"PIPETTE", ":/cursors/pipette.png", 1, 30},
+    { "HAND", ":/cursors/hand.png", 16, 16 },
+    { "PIPETTE", ":/cursors/pipette.png", 1, 30 },
 };
 
 QHash<int, QCursor>& registrierteZeiger()
@@ -30,8 +30,8 @@ void ZeigerRegistrieren(int nummer, const QString& resourceName)
 {
     for (const ZeigerBild& bild : zeigerBilder) {
         if (resourceName == QLatin1String(bild.resourceName)) {
-            registrierteZeiger().insert(nummer,
-                                        QCursor(QPixmap(QString::fromLatin1(bild.file)), bild.hotX, bild.hotY));
+            registrierteZeiger().insert(
+                nummer, QCursor(QPixmap(QString::fromLatin1(bild.file)), bild.hotX, bild.hotY));
             return;
         }
     }

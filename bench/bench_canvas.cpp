@@ -26,7 +26,7 @@ gdi::Bitmap screenPicture(int width, int height)
 // The place of step i: wandering over the picture, away from its edges.
 gdi::Point stepPlace(std::int64_t i, int width, int height)
 {
-    return {int(40 + (i * 37) % (width - 80)), int(40 + (i * 23) % (height - 80))};
+    return { int(40 + (i * 37) % (width - 80)), int(40 + (i * 23) % (height - 80)) };
 }
 
 void BM_WidePenSegment(benchmark::State& state)
@@ -45,7 +45,7 @@ void BM_WidePenSegment(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.takeChangedRect());
     }
 }
-BENCHMARK(BM_WidePenSegment)->Args({1920, 1080})->Args({3840, 2160});
+BENCHMARK(BM_WidePenSegment)->Args({ 1920, 1080 })->Args({ 3840, 2160 });
 
 void BM_InvertedPointerCircle(benchmark::State& state)
 {
@@ -64,6 +64,6 @@ void BM_InvertedPointerCircle(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.takeChangedRect());
     }
 }
-BENCHMARK(BM_InvertedPointerCircle)->Args({1920, 1080})->Args({3840, 2160});
+BENCHMARK(BM_InvertedPointerCircle)->Args({ 1920, 1080 })->Args({ 3840, 2160 });
 
 } // namespace

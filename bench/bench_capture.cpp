@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,7 +23,8 @@ QImage desktopLikePicture(int width, int height)
             painter.fillRect(x, y, 380, 180, Qt::white);
             painter.fillRect(x, y, 380, 24, QColor(60, 90, 160));
             for (int line = 0; line < 6; ++line)
-                painter.drawText(x + 8, y + 50 + line * 20, QStringLiteral("Lorem ipsum dolor sit amet 0123"));
+                painter.drawText(
+                    x + 8, y + 50 + line * 20, QStringLiteral("Lorem ipsum dolor sit amet 0123"));
         }
     }
     return picture;
@@ -52,10 +54,10 @@ void BM_AufnahmeUebernehmen(benchmark::State& state)
     state.SetLabel(withFirstStroke ? "with first stroke" : "pictures only");
 }
 BENCHMARK(BM_AufnahmeUebernehmen)
-    ->Args({1920, 1080, 0})
-    ->Args({3840, 2160, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({3840, 2160, 1})
+    ->Args({ 1920, 1080, 0 })
+    ->Args({ 3840, 2160, 0 })
+    ->Args({ 1920, 1080, 1 })
+    ->Args({ 3840, 2160, 1 })
     ->Unit(benchmark::kMicrosecond);
 
 // Reading the real primary screen and setting up the pictures; the screen's

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
 #include <benchmark/benchmark.h>
 
 // The benchmarks drive real widgets. Without a display they use Qt's offscreen

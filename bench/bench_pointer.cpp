@@ -6,6 +6,7 @@
 #include "surface/ScreenForm.h"
 
 #include <QImage>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,11 +18,11 @@ struct ToolCase {
 };
 
 constexpr ToolCase tools[] = {
-    {"pen", Tool::Pen, true},
-    {"eraser", Tool::Eraser, true},
-    {"line rubber band", Tool::Line, true},
-    {"filled rectangle rubber band", Tool::FilledRectangle, true},
-    {"stamp outline", Tool::CheckMark, false},
+    { "pen", Tool::Pen, true },
+    { "eraser", Tool::Eraser, true },
+    { "line rubber band", Tool::Line, true },
+    { "filled rectangle rubber band", Tool::FilledRectangle, true },
+    { "stamp outline", Tool::CheckMark, false },
 };
 
 void BM_PointerMove(benchmark::State& state)
@@ -56,8 +57,8 @@ void BM_PointerMove(benchmark::State& state)
 void sizes(benchmark::internal::Benchmark* bench)
 {
     for (int tool = 0; tool < int(std::size(tools)); ++tool) {
-        bench->Args({tool, 1920, 1080});
-        bench->Args({tool, 3840, 2160});
+        bench->Args({ tool, 1920, 1080 });
+        bench->Args({ tool, 3840, 2160 });
     }
 }
 BENCHMARK(BM_PointerMove)->Apply(sizes)->Unit(benchmark::kMicrosecond);

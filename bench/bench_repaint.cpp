@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPaintEvent>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,7 +23,10 @@ public:
     {
         widget->installEventFilter(this);
     }
-    ~PaintedArea() override { m_widget->removeEventFilter(this); }
+    ~PaintedArea() override
+    {
+        m_widget->removeEventFilter(this);
+    }
 
     double pixels = 0;
     int paints = 0;
@@ -49,8 +53,8 @@ struct MoveCase {
 };
 
 constexpr MoveCase moves[] = {
-    {"area crosshair", Tool::Area, false},
-    {"line rubber band", Tool::Line, true},
+    { "area crosshair", Tool::Area, false },
+    { "line rubber band", Tool::Line, true },
 };
 
 void BM_MoveWithRepaint(benchmark::State& state)

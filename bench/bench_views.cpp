@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,8 +33,8 @@ void BM_ZoomViewRepaint(benchmark::State& state)
         QPainter painter(&target);
         ScreenForm->Img2->render(&painter);
     }
-    state.SetLabel(std::to_string(state.range(0) * 100) + " % of a 3840x2160 picture, view " +
-                   std::to_string(ScreenForm->Img2->width()) + "x" + std::to_string(ScreenForm->Img2->height()));
+    state.SetLabel(std::to_string(state.range(0) * 100) + " % of a 3840x2160 picture, view "
+        + std::to_string(ScreenForm->Img2->width()) + "x" + std::to_string(ScreenForm->Img2->height()));
     ToolForm->ZoomSetzen(0, 0, 1.0f);
 }
 BENCHMARK(BM_ZoomViewRepaint)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);

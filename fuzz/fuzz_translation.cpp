@@ -2,8 +2,8 @@
 // sanitizers' findings it stops on any broken rule: a value is one line of at
 // most 2047 characters without NUL, and every value read, written quoted into
 // a clean file and read back, comes back the same.
-#include "settings/Uebersetzungsdatei.h"
 #include "palette/Uebersetzung.h"
+#include "settings/Uebersetzungsdatei.h"
 
 #include <QByteArray>
 #include <QString>

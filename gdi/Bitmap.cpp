@@ -12,14 +12,14 @@ Rect Rect::united(const Rect& other) const
         return *this;
     if (isEmpty())
         return other;
-    return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
-        std::max(Bottom, other.Bottom)};
+    return { std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
+        std::max(Bottom, other.Bottom) };
 }
 
 Rect Rect::intersected(const Rect& other) const
 {
-    const Rect overlap {std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
-        std::min(Bottom, other.Bottom)};
+    const Rect overlap { std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
+        std::min(Bottom, other.Bottom) };
     return overlap.isEmpty() ? Rect {} : overlap;
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRgb>
+
 #include <cstdint>
 
 namespace gdi {
@@ -45,9 +46,18 @@ struct Rect {
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
 
-    std::int32_t width() const { return Right - Left; }
-    std::int32_t height() const { return Bottom - Top; }
-    bool isEmpty() const { return Right <= Left || Bottom <= Top; }
+    std::int32_t width() const
+    {
+        return Right - Left;
+    }
+    std::int32_t height() const
+    {
+        return Bottom - Top;
+    }
+    bool isEmpty() const
+    {
+        return Right <= Left || Bottom <= Top;
+    }
     // The smallest rectangle holding both; an empty operand is ignored.
     Rect united(const Rect& other) const;
     Rect intersected(const Rect& other) const;
@@ -68,10 +78,22 @@ public:
     Bitmap() = default;
     Bitmap(int width, int height);
 
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
-    bool isEmpty() const { return m_image.isNull(); }
-    Rect bounds() const { return {0, 0, width(), height()}; }
+    int width() const
+    {
+        return m_image.width();
+    }
+    int height() const
+    {
+        return m_image.height();
+    }
+    bool isEmpty() const
+    {
+        return m_image.isNull();
+    }
+    Rect bounds() const
+    {
+        return { 0, 0, width(), height() };
+    }
 
     // Resizes to width x height; the contents become black. A size of 0 empties.
     void setSize(int width, int height);
@@ -80,7 +102,10 @@ public:
     // Gives this bitmap pixel memory of its own now, so that the next drawing
     // on it copies nothing (a picture about to be drawn on takes its copy
     // here, not during a pointer move).
-    void detach() { m_image.detach(); }
+    void detach()
+    {
+        m_image.detach();
+    }
 
     // Reading outside the bitmap gives 0 (black); writing there does nothing.
     Color pixel(int x, int y) const;
@@ -91,16 +116,25 @@ public:
 
     // The pixels as a Qt image in Format_RGB32 (shared, no copy), for display,
     // encoders and the clipboard.
-    const QImage& image() const { return m_image; }
+    const QImage& image() const
+    {
+        return m_image;
+    }
     // A bitmap with the pixels of any Qt image (converted to 32 bits).
     static Bitmap fromImage(const QImage& image);
 
-    bool operator==(const Bitmap& other) const { return m_image == other.m_image; }
+    bool operator==(const Bitmap& other) const
+    {
+        return m_image == other.m_image;
+    }
 
 private:
     friend class Canvas;
     // Writable pixel memory for the canvas; detaches a shared copy once.
-    QImage& writableImage() { return m_image; }
+    QImage& writableImage()
+    {
+        return m_image;
+    }
 
     QImage m_image;
 };

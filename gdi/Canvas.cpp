@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -28,7 +29,10 @@ struct Block {
     std::int64_t y0;
     std::int64_t x1;
     std::int64_t y1;
-    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    bool isEmpty() const
+    {
+        return x1 <= x0 || y1 <= y0;
+    }
 };
 
 } // namespace
@@ -57,12 +61,12 @@ void Canvas::setRasterOp(RasterOp op)
 
 void Canvas::MoveTo(int x, int y)
 {
-    m_position = {x, y};
+    m_position = { x, y };
 }
 
 void Canvas::LineTo(int x, int y)
 {
-    const std::array<Point, 2> line {m_position, Point {x, y}};
+    const std::array<Point, 2> line { m_position, Point { x, y } };
     detail::Coverage coverage(m_target.bounds());
     detail::addPath(coverage, line, m_penWidth, false);
     paint(coverage, m_penColor);
@@ -86,8 +90,8 @@ void Canvas::Rectangle(int left, int top, int right, int bottom)
         return;
     // The pen runs through the outermost pixels, starting at the bottom right
     // corner; a 1 x 1 rectangle is a single point, which a one-pixel pen leaves out.
-    const std::array<Point, 4> corners {
-        Point {right - 1, bottom - 1}, Point {left, bottom - 1}, Point {left, top}, Point {right - 1, top}};
+    const std::array<Point, 4> corners { Point { right - 1, bottom - 1 }, Point { left, bottom - 1 },
+        Point { left, top }, Point { right - 1, top } };
     detail::Coverage outline(m_target.bounds());
     detail::addPath(outline, corners, m_penWidth, true);
     detail::Coverage fill(m_target.bounds());
@@ -107,7 +111,7 @@ void Canvas::Ellipse(int left, int top, int right, int bottom)
         Rectangle(left, top, right, bottom);
         return;
     }
-    const Rect box {left, top, right, bottom};
+    const Rect box { left, top, right, bottom };
     detail::Coverage outline(m_target.bounds());
     detail::addEllipseOutline(outline, box, m_penWidth);
     detail::Coverage fill(m_target.bounds());
@@ -138,11 +142,11 @@ void Canvas::paint(detail::Coverage& coverage, Color color)
     }
     // Run by run, so that a thin shape across the bitmap records only its own
     // pixels; rows with the same run (a vertical line, a filled box) go as one.
-    Rect column {spans.front().x0, spans.front().y, spans.front().x1, spans.front().y};
+    Rect column { spans.front().x0, spans.front().y, spans.front().x1, spans.front().y };
     for (const detail::Span& span : spans) {
         if (span.x0 != column.Left || span.x1 != column.Right || span.y != column.Bottom) {
             m_changed.add(column);
-            column = {span.x0, span.y, span.x1, span.y};
+            column = { span.x0, span.y, span.x1, span.y };
         }
         column.Bottom = span.y + 1;
     }
@@ -152,10 +156,10 @@ void Canvas::paint(detail::Coverage& coverage, Color color)
 void Canvas::BitBlt(int dx, int dy, int width, int height, const Bitmap& source, int sx, int sy)
 {
     using std::int64_t;
-    const Block block {std::max({int64_t(0), -int64_t(sx), -int64_t(dx)}),
-        std::max({int64_t(0), -int64_t(sy), -int64_t(dy)}),
-        std::min({int64_t(width), int64_t(source.width()) - sx, int64_t(m_target.width()) - dx}),
-        std::min({int64_t(height), int64_t(source.height()) - sy, int64_t(m_target.height()) - dy})};
+    const Block block { std::max({ int64_t(0), -int64_t(sx), -int64_t(dx) }),
+        std::max({ int64_t(0), -int64_t(sy), -int64_t(dy) }),
+        std::min({ int64_t(width), int64_t(source.width()) - sx, int64_t(m_target.width()) - dx }),
+        std::min({ int64_t(height), int64_t(source.height()) - sy, int64_t(m_target.height()) - dy }) };
     if (block.isEmpty())
         return;
     // A shared copy keeps the source pixels as they are even when the source
@@ -165,11 +169,12 @@ void Canvas::BitBlt(int dx, int dy, int width, int height, const Bitmap& source,
     uchar* bits = to.bits();
     const std::size_t bytes = std::size_t(block.x1 - block.x0) * sizeof(std::uint32_t);
     for (int64_t y = block.y0; y < block.y1; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(from.constScanLine(int(sy + y))) + sx + block.x0;
+        const auto* src
+            = reinterpret_cast<const std::uint32_t*>(from.constScanLine(int(sy + y))) + sx + block.x0;
         auto* dst = reinterpret_cast<std::uint32_t*>(bits + (dy + y) * to.bytesPerLine()) + dx + block.x0;
         std::memcpy(dst, src, bytes);
     }
-    m_changed.add({int(dx + block.x0), int(dy + block.y0), int(dx + block.x1), int(dy + block.y1)});
+    m_changed.add({ int(dx + block.x0), int(dy + block.y0), int(dx + block.x1), int(dy + block.y1) });
 }
 
 void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rect& sourceRect)
@@ -188,8 +193,8 @@ void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rec
     int firstColumn = visible.Right;
     int lastColumn = visible.Left;
     for (int x = visible.Left; x < visible.Right; ++x) {
-        const int64_t column
-            = detail::stretchSource(x - int64_t(destination.Left), destinationWidth, sourceRect.Left, sourceWidth);
+        const int64_t column = detail::stretchSource(
+            x - int64_t(destination.Left), destinationWidth, sourceRect.Left, sourceWidth);
         const bool inside = column >= 0 && column < source.width();
         columns[std::size_t(x - visible.Left)] = inside ? int(column) : -1;
         if (inside) {
@@ -205,8 +210,8 @@ void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rec
     uchar* bits = nullptr;
     Rect written;
     for (int y = visible.Top; y < visible.Bottom; ++y) {
-        const int64_t row
-            = detail::stretchSource(y - int64_t(destination.Top), destinationHeight, sourceRect.Top, sourceHeight);
+        const int64_t row = detail::stretchSource(
+            y - int64_t(destination.Top), destinationHeight, sourceRect.Top, sourceHeight);
         if (row < 0 || row >= source.height())
             continue;
         if (!to) {
@@ -220,7 +225,7 @@ void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rec
             if (column >= 0)
                 dst[x] = src[column];
         }
-        written = written.united({firstColumn, y, lastColumn, y + 1});
+        written = written.united({ firstColumn, y, lastColumn, y + 1 });
     }
     m_changed.add(written);
 }
@@ -230,7 +235,7 @@ void Canvas::setPixel(int x, int y, Color color)
     if (x < 0 || y < 0 || x >= m_target.width() || y >= m_target.height())
         return;
     m_target.setPixel(x, y, color);
-    m_changed.add({x, y, x + 1, y + 1});
+    m_changed.add({ x, y, x + 1, y + 1 });
 }
 
 void Canvas::setFont(const QFont& font)
@@ -266,15 +271,15 @@ void Canvas::TextOut(int x, int y, const QString& text)
     // Glyphs may reach past their cell (and smoothing past their ink box by a
     // pixel), so the changed record takes in both.
     const QRect ink = metrics.boundingRect(text).translated(left, baseline).adjusted(-1, -1, 1, 1);
-    const Rect cell {left, y, left + width, y + metrics.height()};
-    const Rect inkRect {ink.x(), ink.y(), ink.x() + ink.width(), ink.y() + ink.height()};
+    const Rect cell { left, y, left + width, y + metrics.height() };
+    const Rect inkRect { ink.x(), ink.y(), ink.x() + ink.width(), ink.y() + ink.height() };
     m_changed.add(cell.united(inkRect).intersected(m_target.bounds()));
 }
 
 TextSize Canvas::textExtent(const QString& text) const
 {
     const QFontMetrics metrics = metricsFor(m_font, m_target.image());
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return { metrics.horizontalAdvance(text), metrics.height() };
 }
 
 std::vector<Rect> Canvas::takeChanges()

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,7 +28,7 @@ enum class BrushStyle { Hollow, Solid };
 
 // Where TextOut puts the text relative to the point it is given.
 enum class TextAlign {
-    LeftTop,   // the point is the top-left corner of the text cell
+    LeftTop, // the point is the top-left corner of the text cell
     CenterTop, // the point is the middle of the cell's top edge
 };
 
@@ -47,22 +48,40 @@ class Canvas {
 public:
     explicit Canvas(Bitmap& target);
 
-    Bitmap& bitmap() { return m_target; }
+    Bitmap& bitmap()
+    {
+        return m_target;
+    }
 
     // Pen: colour, width in pixels (0 and 1 both draw one-pixel lines), always
     // solid. Negative widths count as 0, widths above 4096 as 4096.
     void setPen(Color color, int width);
-    Color penColor() const { return m_penColor; }
-    int penWidth() const { return m_penWidth; }
+    Color penColor() const
+    {
+        return m_penColor;
+    }
+    int penWidth() const
+    {
+        return m_penWidth;
+    }
 
     void setBrush(BrushStyle style, Color color = 0);
-    BrushStyle brushStyle() const { return m_brushStyle; }
+    BrushStyle brushStyle() const
+    {
+        return m_brushStyle;
+    }
 
     void setRasterOp(RasterOp op);
-    RasterOp rasterOp() const { return m_rop; }
+    RasterOp rasterOp() const
+    {
+        return m_rop;
+    }
 
     void MoveTo(int x, int y);
-    Point currentPosition() const { return m_position; }
+    Point currentPosition() const
+    {
+        return m_position;
+    }
     // Line from the current position to (x, y), which is left out and becomes
     // the current position.
     void LineTo(int x, int y);
@@ -78,17 +97,29 @@ public:
     // Nearest-neighbour stretch of the source rectangle onto the destination rectangle.
     void StretchBlt(const Rect& destination, const Bitmap& source, const Rect& sourceRect);
 
-    Color pixel(int x, int y) const { return m_target.pixel(x, y); }
+    Color pixel(int x, int y) const
+    {
+        return m_target.pixel(x, y);
+    }
     void setPixel(int x, int y, Color color);
 
     // Text is drawn opaque in the font colour whatever the raster operation,
     // with no background (the brush plays no part).
     void setFont(const QFont& font);
-    const QFont& font() const { return m_font; }
+    const QFont& font() const
+    {
+        return m_font;
+    }
     void setFontColor(Color color);
-    Color fontColor() const { return m_fontColor; }
+    Color fontColor() const
+    {
+        return m_fontColor;
+    }
     void setTextAlign(TextAlign align);
-    TextAlign textAlign() const { return m_textAlign; }
+    TextAlign textAlign() const
+    {
+        return m_textAlign;
+    }
     void TextOut(int x, int y, const QString& text);
     TextSize textExtent(const QString& text) const;
 
@@ -98,7 +129,10 @@ public:
     // The box around what changed since the last call; the record starts afresh.
     Rect takeChangedRect();
     // What changed since the last take, as recorded so far.
-    const DirtyRegion& changes() const { return m_changed; }
+    const DirtyRegion& changes() const
+    {
+        return m_changed;
+    }
     // Marks the whole bitmap changed, after it was replaced from outside.
     void markAllChanged();
 

@@ -17,7 +17,7 @@ void Coverage::add(std::int64_t y, std::int64_t x0, std::int64_t x1)
     x1 = std::min<std::int64_t>(x1, m_clip.Right);
     if (x0 >= x1)
         return;
-    m_spans.push_back({std::int32_t(y), std::int32_t(x0), std::int32_t(x1)});
+    m_spans.push_back({ std::int32_t(y), std::int32_t(x0), std::int32_t(x1) });
     m_normalised = false;
 }
 
@@ -71,7 +71,8 @@ void Coverage::sortByRow()
     for (const Span& span : m_spans)
         sorted[next[std::size_t(span.y - top)]++] = span;
     for (std::size_t row = 0; row + 1 < start.size(); ++row)
-        std::sort(sorted.begin() + std::ptrdiff_t(start[row]), sorted.begin() + std::ptrdiff_t(start[row + 1]),
+        std::sort(sorted.begin() + std::ptrdiff_t(start[row]),
+            sorted.begin() + std::ptrdiff_t(start[row + 1]),
             [](const Span& a, const Span& b) { return a.x0 < b.x0; });
     m_spans = std::move(sorted);
 }
@@ -89,7 +90,7 @@ void Coverage::subtract(Coverage& other)
             ++h;
         for (std::size_t k = h; k < holes.size() && holes[k].y == span.y && holes[k].x0 < span.x1; ++k) {
             if (holes[k].x0 > span.x0)
-                result.push_back({span.y, span.x0, holes[k].x0});
+                result.push_back({ span.y, span.x0, holes[k].x0 });
             span.x0 = std::max(span.x0, holes[k].x1);
         }
         if (span.x0 < span.x1)
@@ -103,7 +104,7 @@ Rect Coverage::bounds()
     normalise();
     if (m_spans.empty())
         return {};
-    Rect box {m_spans.front().x0, m_spans.front().y, m_spans.front().x1, m_spans.back().y + 1};
+    Rect box { m_spans.front().x0, m_spans.front().y, m_spans.front().x1, m_spans.back().y + 1 };
     for (const Span& span : m_spans) {
         box.Left = std::min(box.Left, span.x0);
         box.Right = std::max(box.Right, span.x1);

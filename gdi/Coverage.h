@@ -22,7 +22,10 @@ class Coverage {
 public:
     explicit Coverage(const Rect& clip);
 
-    const Rect& clip() const { return m_clip; }
+    const Rect& clip() const
+    {
+        return m_clip;
+    }
 
     // Adds [x0, x1) of row y; whatever lies outside the clip is dropped.
     void add(std::int64_t y, std::int64_t x0, std::int64_t x1);

@@ -1,12 +1,13 @@
 #include "gdi/DeviceDisplay.h"
 
 #include <QPainter>
+
 #include <cmath>
 
 namespace gdi {
 
-void drawDevicePixels(QPainter& painter, const QRect& dirty, const QImage& picture, qreal ratio,
-                      QPointF origin)
+void drawDevicePixels(
+    QPainter& painter, const QRect& dirty, const QImage& picture, qreal ratio, QPointF origin)
 {
     if (picture.isNull())
         return;
@@ -15,13 +16,13 @@ void drawDevicePixels(QPainter& painter, const QRect& dirty, const QImage& pictu
     const qreal left = (dirty.x() - origin.x()) * ratio;
     const qreal top = (dirty.y() - origin.y()) * ratio;
     QRect source(QPoint(int(std::floor(left)), int(std::floor(top))),
-                 QPoint(int(std::ceil(left + dirty.width() * ratio)) - 1,
-                        int(std::ceil(top + dirty.height() * ratio)) - 1));
+        QPoint(int(std::ceil(left + dirty.width() * ratio)) - 1,
+            int(std::ceil(top + dirty.height() * ratio)) - 1));
     source = source.intersected(picture.rect());
     if (source.isEmpty())
         return;
     const QRectF target(origin.x() + source.x() / ratio, origin.y() + source.y() / ratio,
-                        source.width() / ratio, source.height() / ratio);
+        source.width() / ratio, source.height() / ratio);
     painter.drawImage(target, picture, source);
 }
 

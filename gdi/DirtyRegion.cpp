@@ -48,7 +48,7 @@ void DirtyRegion::add(const Rect& rect)
             return;
         }
     }
-    m_entries.push_back({rect, added});
+    m_entries.push_back({ rect, added });
     if (count() > kMaxRects)
         reduce();
 }
@@ -75,11 +75,12 @@ void DirtyRegion::reduce()
             for (std::size_t j = i + 1; j < std::min(m_entries.size(), i + 1 + kReach); ++j) {
                 const Rect& a = m_entries[i].box;
                 const Rect& b = m_entries[j].box;
-                pairs.push_back({area(a.united(b)) - area(a) - area(b), i, j});
+                pairs.push_back({ area(a.united(b)) - area(a) - area(b), i, j });
             }
         }
         std::sort(pairs.begin(), pairs.end(), [](const Pair& l, const Pair& r) { return l.waste < r.waste; });
-        std::size_t joins = std::min(m_entries.size() - target, std::max<std::size_t>(1, m_entries.size() / 4));
+        std::size_t joins
+            = std::min(m_entries.size() - target, std::max<std::size_t>(1, m_entries.size() / 4));
         // Each rectangle joins at most once per round.
         std::vector<bool> joined(m_entries.size(), false);
         for (const Pair& pair : pairs) {

@@ -18,13 +18,22 @@ public:
 
     // Adds a rectangle (empty ones are ignored).
     void add(const Rect& rect);
-    bool isEmpty() const { return m_entries.empty(); }
-    int count() const { return int(m_entries.size()); }
+    bool isEmpty() const
+    {
+        return m_entries.empty();
+    }
+    int count() const
+    {
+        return int(m_entries.size());
+    }
     // The rectangles as they stand; they may overlap.
     std::vector<Rect> rects() const;
     // The smallest rectangle holding all of them; empty when none.
     Rect bounds() const;
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+    }
     // The rectangles clipped to clip, empty ones dropped; the region starts afresh.
     std::vector<Rect> take(const Rect& clip);
 

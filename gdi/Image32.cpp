@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,7 +71,9 @@ void TImage32::LayerEntfernen(TBitmapLayer* layer)
 void TImage32::changed(const QRectF& deviceArea)
 {
     const qreal ratio = devicePixelRatioF();
-    update(QRectF(deviceArea.topLeft() / ratio, deviceArea.size() / ratio).toAlignedRect().adjusted(-1, -1, 1, 1));
+    update(QRectF(deviceArea.topLeft() / ratio, deviceArea.size() / ratio)
+               .toAlignedRect()
+               .adjusted(-1, -1, 1, 1));
 }
 
 QPoint TImage32::devicePoint(const QPointF& logical) const
@@ -120,7 +123,7 @@ void TImage32::fillTile(const QRect& device)
             const auto* in = reinterpret_cast<const std::uint32_t*>(own.constScanLine(y - at.y()));
             auto* out = reinterpret_cast<std::uint32_t*>(m_tile.scanLine(y - device.top()));
             std::copy(in + (placed.left() - at.x()), in + (placed.right() + 1 - at.x()),
-                      out + (placed.left() - device.left()));
+                out + (placed.left() - device.left()));
         }
     }
 }
@@ -129,16 +132,17 @@ void TImage32::paintEvent(QPaintEvent* event)
 {
     const qreal ratio = devicePixelRatioF();
     const QRectF logical(event->rect());
-    const QRect device = QRect(QPoint(int(std::floor(logical.left() * ratio)), int(std::floor(logical.top() * ratio))),
-                               QPoint(int(std::ceil(logical.right() * ratio + ratio)) - 1,
-                                      int(std::ceil(logical.bottom() * ratio + ratio)) - 1));
+    const QRect device
+        = QRect(QPoint(int(std::floor(logical.left() * ratio)), int(std::floor(logical.top() * ratio))),
+            QPoint(int(std::ceil(logical.right() * ratio + ratio)) - 1,
+                int(std::ceil(logical.bottom() * ratio + ratio)) - 1));
     if (device.isEmpty())
         return;
     fillTile(device);
     QPainter painter(this);
-    painter.drawImage(QRectF(device.left() / ratio, device.top() / ratio, device.width() / ratio,
-                             device.height() / ratio),
-                      m_tile);
+    painter.drawImage(
+        QRectF(device.left() / ratio, device.top() / ratio, device.width() / ratio, device.height() / ratio),
+        m_tile);
 }
 
 void TImage32::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
+
 #include <memory>
 #include <vector>
 
@@ -43,14 +44,29 @@ public:
 
     TBitmap32 Bitmap;
 
-    float Scale() const { return m_scale; }
+    float Scale() const
+    {
+        return m_scale;
+    }
     void setScale(float scale);
-    TScaleMode ScaleMode() const { return m_scaleMode; }
+    TScaleMode ScaleMode() const
+    {
+        return m_scaleMode;
+    }
     void setScaleMode(TScaleMode mode);
-    TBitmapAlign BitmapAlign() const { return m_align; }
+    TBitmapAlign BitmapAlign() const
+    {
+        return m_align;
+    }
     void setBitmapAlign(TBitmapAlign align);
-    float OffsetHorz() const { return m_offsetHorz; }
-    float OffsetVert() const { return m_offsetVert; }
+    float OffsetHorz() const
+    {
+        return m_offsetHorz;
+    }
+    float OffsetVert() const
+    {
+        return m_offsetVert;
+    }
     void setOffsets(float horz, float vert);
 
     // The view's size in device pixels.
@@ -61,7 +77,10 @@ public:
     TBitmapLayer* LayerHinzufuegen();
     // Removes and frees a layer of this view.
     void LayerEntfernen(TBitmapLayer* layer);
-    const std::vector<std::unique_ptr<TBitmapLayer>>& Layers() const { return m_layers; }
+    const std::vector<std::unique_ptr<TBitmapLayer>>& Layers() const
+    {
+        return m_layers;
+    }
     // Repaints the device-pixel rectangle (after a layer or the bitmap changed).
     void changed(const QRectF& deviceArea);
 
@@ -70,9 +89,11 @@ public:
 
 signals:
     // Pointer events at device pixels of the view.
-    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y);
+    void mouseDown(
+        Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y);
     void mouseMove(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y);
-    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y);
+    void mouseUp(
+        Qt::MouseButton button, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,7 +102,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    float effectiveScale() const { return m_scaleMode == smScale ? m_scale : 1.0f; }
+    float effectiveScale() const
+    {
+        return m_scaleMode == smScale ? m_scale : 1.0f;
+    }
     QPointF effectiveOffset() const;
     // Fills the tile with what the view shows at the device rectangle.
     void fillTile(const QRect& device);

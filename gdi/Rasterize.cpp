@@ -26,8 +26,7 @@ int64_t ceilDiv(Int128 num, int64_t den)
 }
 
 // First i in [lo, hi) for which pred holds, or hi; pred must be false, then true.
-template <typename Pred>
-int64_t firstWhere(int64_t lo, int64_t hi, Pred pred)
+template <typename Pred> int64_t firstWhere(int64_t lo, int64_t hi, Pred pred)
 {
     while (lo < hi) {
         const int64_t mid = lo + (hi - lo) / 2;
@@ -46,8 +45,7 @@ struct Point64 {
 
 // Fills a polygon by the region rule: the pixel (x, y) belongs to it when the
 // point (x, y) lies inside, left and top edges included, right and bottom excluded.
-template <std::size_t N>
-void fillPolygon(Coverage& coverage, const std::array<Point64, N>& corners)
+template <std::size_t N> void fillPolygon(Coverage& coverage, const std::array<Point64, N>& corners)
 {
     int64_t top = corners[0].y;
     int64_t bottom = corners[0].y;
@@ -68,8 +66,7 @@ void fillPolygon(Coverage& coverage, const std::array<Point64, N>& corners)
             if (upper.y > lower.y)
                 std::swap(upper, lower);
             if (y >= upper.y && y < lower.y)
-                xs[count++]
-                    = upper.x + ceilDiv(Int128(y - upper.y) * (lower.x - upper.x), lower.y - upper.y);
+                xs[count++] = upper.x + ceilDiv(Int128(y - upper.y) * (lower.x - upper.x), lower.y - upper.y);
         }
         // A handful of crossings: insertion sort.
         for (std::size_t i = 1; i < count; ++i)
@@ -108,7 +105,7 @@ std::vector<Point> ellipsePolygon(const Rect& box)
     int y = height / 2;
     while (x >= width / 2) {
         const int64_t twice = 2 * err;
-        points.push_back({box.Left + x, box.Top + y});
+        points.push_back({ box.Left + x, box.Top + y });
         if (twice >= dx) {
             --x;
             dx += bStep;
@@ -128,15 +125,15 @@ std::vector<Point> ellipsePolygon(const Rect& box)
         for (std::size_t i = 0; i < count; ++i)
             points[last - i] = reflect(points[i]);
     };
-    mirror(width % 2 != 0, [&box](Point p) { return Point {box.Left + box.Right - 1 - p.x, p.y}; });
-    mirror(height % 2 != 0, [&box](Point p) { return Point {p.x, box.Top + box.Bottom - 1 - p.y}; });
+    mirror(width % 2 != 0, [&box](Point p) { return Point { box.Left + box.Right - 1 - p.x, p.y }; });
+    mirror(height % 2 != 0, [&box](Point p) { return Point { p.x, box.Top + box.Bottom - 1 - p.y }; });
     return points;
 }
 
 // Row extents [left, right) of the ellipse's boundary points, by row from box.Top.
 std::vector<RowOffset> ellipseRows(const Rect& box)
 {
-    std::vector<RowOffset> rows(std::size_t(box.height()), RowOffset {0, box.Right, box.Left});
+    std::vector<RowOffset> rows(std::size_t(box.height()), RowOffset { 0, box.Right, box.Left });
     for (const Point& p : ellipsePolygon(box)) {
         RowOffset& row = rows[std::size_t(p.y - box.Top)];
         row.dy = p.y - box.Top;
@@ -153,11 +150,11 @@ std::vector<RowOffset> makeDot(int width)
     std::vector<RowOffset> dot;
     if (width <= 2) {
         for (int dy = start; dy < start + width; ++dy)
-            dot.push_back({dy, start, start + width});
+            dot.push_back({ dy, start, start + width });
         return dot;
     }
-    for (const RowOffset& row : ellipseRows({start, start, start + width, start + width}))
-        dot.push_back({start + row.dy, row.x0, row.x1});
+    for (const RowOffset& row : ellipseRows({ start, start, start + width, start + width }))
+        dot.push_back({ start + row.dy, row.x0, row.x1 });
     return dot;
 }
 
@@ -200,9 +197,9 @@ Extent analyticExtent(const Rect& box, int64_t y)
     const double radiusY = (double(box.Bottom) - double(box.Top)) / 2;
     const double t = (double(y) - centreY) / radiusY;
     if (y < box.Top || y >= box.Bottom || std::abs(t) > 1)
-        return {1, 0};
+        return { 1, 0 };
     const double half = radiusX * std::sqrt(1 - t * t);
-    return {int64_t(std::ceil(centreX - half)), int64_t(std::floor(centreX + half))};
+    return { int64_t(std::ceil(centreX - half)), int64_t(std::floor(centreX + half)) };
 }
 
 // Visible rows of a huge ellipse, with as many rows around the clip as a pen of the width reaches.
@@ -247,8 +244,8 @@ void addAnalyticOutline(Coverage& coverage, const Rect& box, int width)
         const Extent above = analyticExtent(box, y - 1);
         const Extent below = analyticExtent(box, y + 1);
         // A pixel is inside when its four neighbours belong to the ellipse too.
-        const int64_t innerLeft = std::max({row.left + 1, above.left, below.left});
-        const int64_t innerRight = std::min({row.right - 1, above.right, below.right});
+        const int64_t innerLeft = std::max({ row.left + 1, above.left, below.left });
+        const int64_t innerRight = std::min({ row.right - 1, above.right, below.right });
         if (innerLeft > innerRight || above.left > above.right || below.left > below.right) {
             addRun(coverage, y, row.left, row.right + 1, width);
             return;
@@ -350,11 +347,13 @@ void addBand(Coverage& coverage, Point from, Point to, int width)
     if (dx == 0 && dy == 0)
         return;
     if (dy == 0) {
-        coverage.addRect(std::min(from.x, to.x), from.y - half, std::max(from.x, to.x), from.y - half + width);
+        coverage.addRect(
+            std::min(from.x, to.x), from.y - half, std::max(from.x, to.x), from.y - half + width);
         return;
     }
     if (dx == 0) {
-        coverage.addRect(from.x - half, std::min(from.y, to.y), from.x - half + width, std::max(from.y, to.y));
+        coverage.addRect(
+            from.x - half, std::min(from.y, to.y), from.x - half + width, std::max(from.y, to.y));
         return;
     }
     // The band's corners lie half the pen's width to either side of the ends,
@@ -363,8 +362,8 @@ void addBand(Coverage& coverage, Point from, Point to, int width)
     const double spanX = double(width) * double(std::abs(dy)) / length;
     const double spanY = double(width) * double(std::abs(dx)) / length;
     const auto round = [](double v) { return int64_t(std::floor(v + 0.5)); };
-    Point64 narrow {round(spanX / 2), round(spanY / 2)};
-    Point64 wide {round((spanX + 1) / 2), round((spanY + 1) / 2)};
+    Point64 narrow { round(spanX / 2), round(spanY / 2) };
+    Point64 wide { round((spanX + 1) / 2), round((spanY + 1) / 2) };
     if (dx < 0) {
         narrow.y = -narrow.y;
         wide.y = -wide.y;
@@ -375,12 +374,12 @@ void addBand(Coverage& coverage, Point from, Point to, int width)
         wide.x = -wide.x;
     }
     fillPolygon(coverage,
-        std::array<Point64, 4> {{
-            {from.x + wide.x, from.y - wide.y},
-            {from.x - narrow.x, from.y + narrow.y},
-            {to.x - narrow.x, to.y + narrow.y},
-            {to.x + wide.x, to.y - wide.y},
-        }});
+        std::array<Point64, 4> { {
+            { from.x + wide.x, from.y - wide.y },
+            { from.x - narrow.x, from.y + narrow.y },
+            { to.x - narrow.x, to.y + narrow.y },
+            { to.x + wide.x, to.y - wide.y },
+        } });
 }
 
 void addPath(Coverage& coverage, std::span<const Point> points, int width, bool closed)

@@ -61,8 +61,8 @@ QFileDialog* TToolForm::SaveBMP()
         m_saveBmp->setOption(QFileDialog::DontUseNativeDialog);
         m_saveBmp->setObjectName(QStringLiteral("SaveBMP"));
         m_saveBmp->setAcceptMode(QFileDialog::AcceptSave);
-        m_saveBmp->setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg)"),
-                                   QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("Alle Dateien (*.*)")});
+        m_saveBmp->setNameFilters({ QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg)"),
+            QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("Alle Dateien (*.*)") });
         m_saveBmp->setDefaultSuffix(QStringLiteral("jpg"));
     }
     return m_saveBmp;

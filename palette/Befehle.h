@@ -11,12 +11,12 @@
 
 // What a toolbar button or menu item runs.
 enum class Befehl {
-    Trenner,      // a separator of the menu
-    Untermenue,   // a submenu ("Strichdicke", "Farbe")
+    Trenner, // a separator of the menu
+    Untermenue, // a submenu ("Strichdicke", "Farbe")
     StartFertig,
-    Dicke,        // width code in wert
-    Farbe,        // colour code in wert
-    Werkzeug,     // tool code in wert
+    Dicke, // width code in wert
+    Farbe, // colour code in wert
+    Werkzeug, // tool code in wert
     Hineinzoomen, // zoom in, not a radio item
     Herauszoomen,
     Rueckgaengig,
@@ -44,18 +44,18 @@ struct Befehlseintrag {
     Befehl befehl;
     int wert;
     // The menu item.
-    const char* menuItem;   // object name
+    const char* menuItem; // object name
     const char* caption;
-    const char* submenu;    // object name of the submenu holding it, or nullptr
+    const char* submenu; // object name of the submenu holding it, or nullptr
     QKeyCombination shortcut;
-    int menuImage;          // image in ImageList1, -1 for none
+    int menuImage; // image in ImageList1, -1 for none
     const char* captionKey; // translation key of the caption, or nullptr
     // The toolbar button; nullptr when the command has none.
-    const char* button;     // object name
+    const char* button; // object name
     ToolbarCell cell;
     const char* hint;
-    int buttonImage;        // image in ImageList1
-    const char* hintKey;    // translation key of the hint, or nullptr
+    int buttonImage; // image in ImageList1
+    const char* hintKey; // translation key of the hint, or nullptr
     // The info box's shortcut list: what the keys do, or nullptr when the
     // list leaves the row out; and the keys it names where they are not the
     // shortcut (zooming out, whose keys the key handlers take), or none.

@@ -48,7 +48,7 @@ Kontextmenue::Kontextmenue(QWidget* parent)
                     m_shortcutItems.append(item);
             }
             const bool radio = eintrag.befehl == Befehl::Dicke || eintrag.befehl == Befehl::Farbe
-                               || eintrag.befehl == Befehl::Werkzeug;
+                || eintrag.befehl == Befehl::Werkzeug;
             if (radio) {
                 QActionGroup*& gruppe = gruppen[int(eintrag.befehl)];
                 if (!gruppe)

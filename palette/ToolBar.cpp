@@ -12,7 +12,7 @@
 namespace {
 
 // Separators divide the groups: widths, colours, tools, zoom, commands.
-constexpr int rowsBeforeSeparator[] = {2, 7, 14, 15};
+constexpr int rowsBeforeSeparator[] = { 2, 7, 14, 15 };
 
 // The separator after the widths is 9 pixels high, the others 8.
 constexpr int separatorHeight(int rowBefore)
@@ -43,7 +43,7 @@ ToolBar::ToolBar(QWidget* parent)
 {
     setObjectName(QStringLiteral("ToolBar1"));
     // Exactly one button of each selection group is down.
-    QButtonGroup* groups[] = {new QButtonGroup(this), new QButtonGroup(this), new QButtonGroup(this)};
+    QButtonGroup* groups[] = { new QButtonGroup(this), new QButtonGroup(this), new QButtonGroup(this) };
     m_werkzeuge = groups[2];
     auto groupOf = [&groups](Befehl befehl) -> QButtonGroup* {
         switch (befehl) {
@@ -74,8 +74,8 @@ ToolBar::ToolBar(QWidget* parent)
         button->setAutoRaise(true);
         button->setIcon(ImageList1(eintrag->buttonImage));
         button->setIconSize(QSize(18, 18));
-        button->setGeometry(eintrag->cell.column * ButtonWidth, rowTop(eintrag->cell.row), ButtonWidth,
-                            ButtonHeight);
+        button->setGeometry(
+            eintrag->cell.column * ButtonWidth, rowTop(eintrag->cell.row), ButtonWidth, ButtonHeight);
         if (QButtonGroup* group = groupOf(eintrag->befehl)) {
             button->setCheckable(true);
             group->addButton(button);

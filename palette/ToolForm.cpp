@@ -26,11 +26,12 @@ constexpr int collapsedHeight = 23;
 } // namespace
 
 TToolForm::TToolForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , Beschriftungen{QStringLiteral("Start"), QStringLiteral("Fertig")}
-    , Hinweise{QStringLiteral("Bildschirm einfrieren und\nZeichenfunktionen aktivieren"),
-               QStringLiteral("Zeichenfunktionen abschalten\nund Bildschirm wieder herstellen")}
+    : QWidget(parent,
+        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
+    , Beschriftungen { QStringLiteral("Start"), QStringLiteral("Fertig") }
+    , Hinweise { QStringLiteral("Bildschirm einfrieren und\nZeichenfunktionen aktivieren"),
+        QStringLiteral("Zeichenfunktionen abschalten\nund Bildschirm wieder herstellen") }
 {
     setWindowTitle(QStringLiteral("Scrawlpad"));
     setObjectName(QStringLiteral("ToolForm"));
@@ -51,12 +52,11 @@ TToolForm::TToolForm(QWidget* parent)
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TToolForm::PopupMenu1Popup);
     // The shortcuts work while the palette or the surface is the active window.
     addActions(PopupMenu1->ItemsMitShortcut());
-    new KeyPreview(this, [this](const QKeyEvent& key, bool pressed) {
-        return pressed ? FormKeyDown(key) : FormKeyUp(key);
-    });
+    new KeyPreview(this,
+        [this](const QKeyEvent& key, bool pressed) { return pressed ? FormKeyDown(key) : FormKeyUp(key); });
 
     // The palette, its toolbar and every button report the pointer moving over them.
-    QList<QWidget*> watchedAreas{this, ToolBar1, StartFertigBtn};
+    QList<QWidget*> watchedAreas { this, ToolBar1, StartFertigBtn };
     watchedAreas += ToolBar1->findChildren<QWidget*>();
     for (QWidget* watchedArea : watchedAreas) {
         watchedArea->setMouseTracking(true);
@@ -89,7 +89,7 @@ void TToolForm::FormCreate()
     drawing.LupenFaktor = 2;
     drawing.ZoomStufe = 2;
     drawing.ZoomFaktor = 2.0f;
-    drawing.Bereich = {-1, -1, -1, -1};
+    drawing.Bereich = { -1, -1, -1, -1 };
     drawing.AusgabeBmp.clear();
     drawing.OrigBmp.clear();
     drawing.undo.UndoBmp.clear();

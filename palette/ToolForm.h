@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+
 #include <array>
 
 class QFileDialog;

@@ -50,14 +50,14 @@ void TToolForm::UebersetzungLaden()
         return;
     // The save dialog is made on first use; its title and filter are texts of the file too.
     SaveBMP();
-    UebersetzungAnwenden(*datei, [this](const Uebersetzungseintrag& eintrag, const Uebersetzungsziel& ziel,
-                                        const QString& text) {
-        if (ziel.art == Zielart::Tabelleneintrag) {
-            auto& tabelle = std::strcmp(ziel.objekt, "Beschriftungen") == 0 ? Beschriftungen : Hinweise;
-            tabelle[std::size_t(ziel.index)] = text;
-            return;
-        }
-        TextZuweisen(formNamens(eintrag.form), ziel, text);
-    });
+    UebersetzungAnwenden(*datei,
+        [this](const Uebersetzungseintrag& eintrag, const Uebersetzungsziel& ziel, const QString& text) {
+            if (ziel.art == Zielart::Tabelleneintrag) {
+                auto& tabelle = std::strcmp(ziel.objekt, "Beschriftungen") == 0 ? Beschriftungen : Hinweise;
+                tabelle[std::size_t(ziel.index)] = text;
+                return;
+            }
+            TextZuweisen(formNamens(eintrag.form), ziel, text);
+        });
     StartFertigBeschriften();
 }

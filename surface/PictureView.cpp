@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+
 #include <cmath>
 #include <vector>
 
@@ -72,8 +73,8 @@ void PictureView::paintEvent(QPaintEvent* event)
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = picturePoint(event->position());
-    emit mouseDown(mouseButtonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
-                   p.x(), p.y());
+    emit mouseDown(
+        mouseButtonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event)
@@ -85,6 +86,6 @@ void PictureView::mouseMoveEvent(QMouseEvent* event)
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = picturePoint(event->position());
-    emit mouseUp(mouseButtonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()),
-                 p.x(), p.y());
+    emit mouseUp(
+        mouseButtonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }

@@ -13,7 +13,10 @@ class PictureView : public QWidget {
 public:
     PictureView(gdi::Canvas& canvas, QWidget* parent = nullptr);
 
-    gdi::Canvas& Canvas() { return m_canvas; }
+    gdi::Canvas& Canvas()
+    {
+        return m_canvas;
+    }
     // Repaints exactly the rectangles the canvas changed since the last call.
     void showChanges();
     // Repaints everything, after the bitmap was replaced.

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {

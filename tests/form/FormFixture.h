@@ -8,6 +8,7 @@
 #include "surface/ScreenForm.h"
 
 #include <QImage>
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -37,8 +38,9 @@ protected:
         resetSettings();
         screenPicture = knownPicture(320, 200);
         setScreenReader([this] { return screenPicture; });
-        setMeldungsdialogBeobachter(
-            [this](const QString& text, Meldungsart art) { messages.push_back({text, art}); });
+        setMeldungsdialogBeobachter([this](const QString& text, Meldungsart art) {
+            messages.push_back({ text, art });
+        });
         FormenErzeugen();
     }
 

@@ -1,5 +1,4 @@
 #include "FormFixture.h"
-
 #include "drawing/DrawingTables.h"
 #include "palette/ToolBar.h"
 #include "surface/PictureView.h"
@@ -10,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
 #include <vector>
 
 namespace {
@@ -43,15 +43,14 @@ TEST_F(DrawingPass, PaletteStartsCollapsedWithTheStartValues)
     EXPECT_EQ(ToolForm->size(), QSize(52, 23));
     EXPECT_EQ(ToolForm->StartFertigStatus, 0);
     EXPECT_EQ(ToolForm->StartFertigBtn->text(), "Start");
-    EXPECT_EQ(ToolForm->StartFertigBtn->toolTip(),
-              "Bildschirm einfrieren und\nZeichenfunktionen aktivieren");
+    EXPECT_EQ(ToolForm->StartFertigBtn->toolTip(), "Bildschirm einfrieren und\nZeichenfunktionen aktivieren");
     EXPECT_EQ(ToolForm->windowTitle(), "Scrawlpad");
     EXPECT_EQ(ToolForm->drawing.Werkzeug, 1);
     EXPECT_EQ(ToolForm->drawing.WerkzeugVorZoom, 1);
     EXPECT_EQ(ToolForm->drawing.LupenFaktor, 2);
     EXPECT_EQ(ToolForm->drawing.ZoomStufe, 2);
     EXPECT_FLOAT_EQ(ToolForm->drawing.ZoomFaktor, 2.0f);
-    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect{-1, -1, -1, -1}));
+    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect { -1, -1, -1, -1 }));
     // The first activation applied the stored width and colour codes.
     EXPECT_EQ(ToolForm->drawing.Strichdicke, 13);
     EXPECT_EQ(ToolForm->drawing.Farbe, 0x0000FFu);
@@ -69,7 +68,7 @@ TEST_F(DrawingPass, StartFreezesThePictureIntoAllFourBitmaps)
 {
     ScreenForm->AktX = 5;
     ScreenForm->StartY = 7;
-    ToolForm->drawing.Bereich = {10, 10, 31, 31};
+    ToolForm->drawing.Bereich = { 10, 10, 31, 31 };
     ToolForm->drawing.Werkzeug = 3;
 
     ToolForm->StartFertigBtnClick();
@@ -79,9 +78,9 @@ TEST_F(DrawingPass, StartFreezesThePictureIntoAllFourBitmaps)
     EXPECT_EQ(ToolForm->drawing.undo.UndoBmp, expected);
     EXPECT_EQ(ScreenForm->Zeichenbitmap, expected);
     EXPECT_EQ(ScreenForm->Img2->Bitmap, expected);
-    for (int point : {ScreenForm->AktX, ScreenForm->AktY, ScreenForm->StartX, ScreenForm->StartY,
-                      ToolForm->drawing.undo.VorigesAktX, ToolForm->drawing.undo.VorigesAktY, ToolForm->drawing.undo.VorigesStartX,
-                      ToolForm->drawing.undo.VorigesStartY})
+    for (int point : { ScreenForm->AktX, ScreenForm->AktY, ScreenForm->StartX, ScreenForm->StartY,
+             ToolForm->drawing.undo.VorigesAktX, ToolForm->drawing.undo.VorigesAktY,
+             ToolForm->drawing.undo.VorigesStartX, ToolForm->drawing.undo.VorigesStartY })
         EXPECT_EQ(point, -1);
     EXPECT_EQ(ToolForm->drawing.undo.VorigerBereich, ToolForm->drawing.Bereich);
     EXPECT_EQ(ToolForm->drawing.undo.VorigesWerkzeug, 3);
@@ -92,7 +91,7 @@ TEST_F(DrawingPass, StartFreezesThePictureIntoAllFourBitmaps)
     EXPECT_EQ(ToolForm->StartFertigStatus, 1);
     EXPECT_EQ(ToolForm->StartFertigBtn->text(), "Fertig");
     EXPECT_EQ(ToolForm->StartFertigBtn->toolTip(),
-              "Zeichenfunktionen abschalten\nund Bildschirm wieder herstellen");
+        "Zeichenfunktionen abschalten\nund Bildschirm wieder herstellen");
     EXPECT_TRUE(ToolForm->isVisible());
     EXPECT_EQ(ToolForm->size(), QSize(52, 24 + 441 + 24 + 1));
 }
@@ -102,7 +101,7 @@ TEST_F(DrawingPass, FertigReturnsToIdleAndTheNextStartTakesANewPicture)
     ToolForm->StartFertigBtnClick();
     ScreenForm->pictureCanvas.setPixel(3, 3, 0x123456);
     ToolForm->drawing.Werkzeug = 4;
-    ToolForm->drawing.Bereich = {1, 2, 3, 4};
+    ToolForm->drawing.Bereich = { 1, 2, 3, 4 };
 
     ToolForm->StartFertigBtnClick();
     EXPECT_FALSE(ScreenForm->isVisible());
@@ -116,7 +115,7 @@ TEST_F(DrawingPass, FertigReturnsToIdleAndTheNextStartTakesANewPicture)
     ToolForm->StartFertigBtnClick();
     EXPECT_EQ(ScreenForm->Zeichenbitmap, bitmapOf(screenPicture));
     EXPECT_EQ(ToolForm->drawing.Werkzeug, 4);
-    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect{1, 2, 3, 4}));
+    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect { 1, 2, 3, 4 }));
 }
 
 // The transient parent a window had each time it was shown: the window
@@ -211,11 +210,11 @@ TEST_F(DrawingPass, ShowingTheSurfaceSizesTheTextFieldToItsFont)
     EXPECT_EQ(ScreenForm->Edit1->height(), QFontMetrics(ScreenForm->Edit1->font()).height());
     EXPECT_EQ(ScreenForm->pictureCanvas.font().family(), ScreenForm->Edit1->font().family());
     EXPECT_EQ(QFontMetrics(ScreenForm->pictureCanvas.font()).height(),
-              QFontMetrics(ScreenForm->Edit1->font()).height())
+        QFontMetrics(ScreenForm->Edit1->font()).height())
         << "the picture's text is as large as the field's at scale 1";
 }
 
-class AutomaticStart : public FormFixture {};
+class AutomaticStart : public FormFixture { };
 
 TEST_F(AutomaticStart, TheFirstActivationArmsTheTimerOnceAndItsTickStarts)
 {
@@ -249,7 +248,7 @@ struct PointerCase {
     Qt::CursorShape img2; // Qt::BitmapCursor stands for the hand
 };
 
-class PointerShapes : public FormFixture, public ::testing::WithParamInterface<PointerCase> {};
+class PointerShapes : public FormFixture, public ::testing::WithParamInterface<PointerCase> { };
 
 TEST_P(PointerShapes, FollowTheModeAndTool)
 {
@@ -264,14 +263,16 @@ TEST_P(PointerShapes, FollowTheModeAndTool)
     EXPECT_EQ(ScreenForm->Img2->cursor().shape(), c.img2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PointerShapes,
-    ::testing::Values(
-        PointerCase{"hiddenPointerHidesItInEveryTool", 2, Tool::ZoomView, true, Qt::BlankCursor, Qt::BlankCursor},
-        PointerCase{"hiddenPointerWithThePen", 2, Tool::Pen, false, Qt::BlankCursor, Qt::BlankCursor},
-        PointerCase{"zoomViewDraggedShowsTheHand", 1, Tool::ZoomView, true, Qt::ArrowCursor, Qt::BitmapCursor},
-        PointerCase{"zoomViewIdleShowsTheArrow", 1, Tool::ZoomView, false, Qt::ArrowCursor, Qt::ArrowCursor},
-        PointerCase{"otherToolsHideItOverTheZoomView", 1, Tool::Magnifier, true, Qt::ArrowCursor, Qt::BlankCursor}),
+INSTANTIATE_TEST_SUITE_P(Table, PointerShapes,
+    ::testing::Values(PointerCase { "hiddenPointerHidesItInEveryTool", 2, Tool::ZoomView, true,
+                          Qt::BlankCursor, Qt::BlankCursor },
+        PointerCase { "hiddenPointerWithThePen", 2, Tool::Pen, false, Qt::BlankCursor, Qt::BlankCursor },
+        PointerCase {
+            "zoomViewDraggedShowsTheHand", 1, Tool::ZoomView, true, Qt::ArrowCursor, Qt::BitmapCursor },
+        PointerCase {
+            "zoomViewIdleShowsTheArrow", 1, Tool::ZoomView, false, Qt::ArrowCursor, Qt::ArrowCursor },
+        PointerCase {
+            "otherToolsHideItOverTheZoomView", 1, Tool::Magnifier, true, Qt::ArrowCursor, Qt::BlankCursor }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "FormFixture.h"
-
 #include "drawing/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
@@ -25,14 +24,23 @@ protected:
         ToolForm->StartFertigBtnClick();
     }
 
-    gdi::Bitmap& picture() { return ScreenForm->Zeichenbitmap; }
+    gdi::Bitmap& picture()
+    {
+        return ScreenForm->Zeichenbitmap;
+    }
 
     void press(int x, int y, TShiftState extra = 0)
     {
         ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft | extra, x, y);
     }
-    void dragTo(int x, int y, TShiftState extra = 0) { ScreenForm->Img1MouseMove(ssLeft | extra, x, y); }
-    void release(int x, int y) { ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, x, y); }
+    void dragTo(int x, int y, TShiftState extra = 0)
+    {
+        ScreenForm->Img1MouseMove(ssLeft | extra, x, y);
+    }
+    void release(int x, int y)
+    {
+        ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, x, y);
+    }
     void gesture(int x1, int y1, int x2, int y2)
     {
         press(x1, y1);
@@ -42,7 +50,10 @@ protected:
 
     // The picture as the committed drawing alone would leave it: the same
     // steps with the feedback switched off.
-    void hideFeedback() { ToolForm->ZeigerAusblenden(); }
+    void hideFeedback()
+    {
+        ToolForm->ZeigerAusblenden();
+    }
 
     static int countDifferences(const gdi::Bitmap& a, const gdi::Bitmap& b)
     {
@@ -67,7 +78,7 @@ TEST_F(DrawingTools, PressAndReleaseOnOnePointCommitTheShapeOfThatPoint)
     const struct {
         const char* name;
         int tool;
-    } cases[] = {{"line", Tool::Line}, {"rectangle", Tool::Rectangle}};
+    } cases[] = { { "line", Tool::Line }, { "rectangle", Tool::Rectangle } };
     for (const auto& c : cases) {
         useWhitePicture();
         ToolForm->selectTool(c.tool);
@@ -102,7 +113,7 @@ TEST_F(DrawingTools, TheRightButtonDuringADragCommitsTheShapeAtThatPoint)
 
 TEST_F(DrawingTools, AStampDraggedWithTheButtonHeldIsStampedOnceAtThePress)
 {
-    for (int tool : {Tool::CheckMark, Tool::Cross}) {
+    for (int tool : { Tool::CheckMark, Tool::Cross }) {
         useWhitePicture();
         ToolForm->selectTool(tool);
         press(100, 100);
@@ -178,7 +189,7 @@ TEST_F(DrawingTools, TheEraserBringsBackTheCapturedBoxAndStopsAtThePictureEdge)
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
             const bool inBox = (std::abs(x - 160) <= h.hx && std::abs(y - 100) <= h.hy)
-                               || (std::abs(x - 5) <= h.hx && std::abs(y - 195) <= h.hy);
+                || (std::abs(x - 5) <= h.hx && std::abs(y - 195) <= h.hy);
             if (inBox) {
                 ASSERT_EQ(picture().pixel(x, y), ToolForm->drawing.OrigBmp.pixel(x, y)) << x << "," << y;
             }
@@ -218,7 +229,7 @@ struct TextCase {
     bool shadow;
 };
 
-class TextShadow : public DrawingTools, public ::testing::WithParamInterface<TextCase> {};
+class TextShadow : public DrawingTools, public ::testing::WithParamInterface<TextCase> { };
 
 TEST_P(TextShadow, LargeTextsGetABlackShadowUnlessTheyAreBlack)
 {
@@ -250,13 +261,12 @@ TEST_P(TextShadow, LargeTextsGetABlackShadowUnlessTheyAreBlack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextShadow,
-                         ::testing::Values(TextCase{"width3_9pt_noShadow", 1, 11, false},
-                                           TextCase{"width7_16pt_noShadow", 2, 11, false},
-                                           TextCase{"width13_24pt_shadow", 3, 11, true},
-                                           TextCase{"width21_39pt_shadow", 4, 13, true},
-                                           TextCase{"transparentRedIsDrawnOpaque", 3, 1, true},
-                                           TextCase{"blackTextHasNoShadow", 4, 16, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(TextCase { "width3_9pt_noShadow", 1, 11, false },
+        TextCase { "width7_16pt_noShadow", 2, 11, false }, TextCase { "width13_24pt_shadow", 3, 11, true },
+        TextCase { "width21_39pt_shadow", 4, 13, true },
+        TextCase { "transparentRedIsDrawnOpaque", 3, 1, true },
+        TextCase { "blackTextHasNoShadow", 4, 16, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawingTools, TheTextFieldGrowsWithItsTextAndEscapeDropsIt)
 {
@@ -266,7 +276,8 @@ TEST_F(DrawingTools, TheTextFieldGrowsWithItsTextAndEscapeDropsIt)
     release(50, 100);
     const QFontMetrics metrics(ScreenForm->Edit1->font());
     EXPECT_EQ(ScreenForm->Edit1->width(), metrics.horizontalAdvance(QStringLiteral("xx")));
-    EXPECT_EQ(ScreenForm->Edit1->y() + ScreenForm->Edit1->height(), 100) << "its lower left corner is the press";
+    EXPECT_EQ(ScreenForm->Edit1->y() + ScreenForm->Edit1->height(), 100)
+        << "its lower left corner is the press";
     QTest::keyClicks(ScreenForm->Edit1, QStringLiteral("Text"));
     EXPECT_EQ(ScreenForm->Edit1->width(), metrics.horizontalAdvance(QStringLiteral("Textxx")));
 

@@ -1,8 +1,8 @@
 #include "FormFixture.h"
-
 #include "drawing/DrawingTables.h"
 
 #include <QLineEdit>
+
 #include <functional>
 
 namespace {
@@ -17,16 +17,19 @@ protected:
         ToolForm->StartFertigBtnClick();
     }
 
-    gdi::Bitmap& picture() { return ScreenForm->Zeichenbitmap; }
+    gdi::Bitmap& picture()
+    {
+        return ScreenForm->Zeichenbitmap;
+    }
 
     // The bounding box of the pixels that differ between two pictures.
     static gdi::Rect changedBox(const gdi::Bitmap& before, const gdi::Bitmap& after)
     {
-        gdi::Rect box{};
+        gdi::Rect box {};
         for (int y = 0; y < before.height(); ++y) {
             for (int x = 0; x < before.width(); ++x) {
                 if (before.pixel(x, y) != after.pixel(x, y))
-                    box = box.united({x, y, x + 1, y + 1});
+                    box = box.united({ x, y, x + 1, y + 1 });
             }
         }
         return box;
@@ -44,24 +47,25 @@ struct RoutineCase {
 };
 
 const RoutineCase routines[] = {
-    {"penCircle", [](TScreenForm& f) { f.StiftKreisZeichnen(penCircleRadius(ToolForm->drawing.Strichdicke)); }},
-    {"eraserBox",
-     [](TScreenForm& f) {
-         const EraserHalfSize h = eraserHalfSize(ToolForm->drawing.Strichdicke);
-         f.RadierRahmenZeichnen(h.hx, h.hy);
-     }},
-    {"textCursor", [](TScreenForm& f) { f.TextCursorZeichnen(); }},
-    {"crosshair", [](TScreenForm& f) { f.FadenkreuzZeichnen(); }},
-    {"checkMarkOutline", [](TScreenForm& f) { f.HaekchenUmrissZeichnen(); }},
-    {"crossOutline", [](TScreenForm& f) { f.KreuzUmrissZeichnen(); }},
+    { "penCircle",
+        [](TScreenForm& f) { f.StiftKreisZeichnen(penCircleRadius(ToolForm->drawing.Strichdicke)); } },
+    { "eraserBox",
+        [](TScreenForm& f) {
+            const EraserHalfSize h = eraserHalfSize(ToolForm->drawing.Strichdicke);
+            f.RadierRahmenZeichnen(h.hx, h.hy);
+        } },
+    { "textCursor", [](TScreenForm& f) { f.TextCursorZeichnen(); } },
+    { "crosshair", [](TScreenForm& f) { f.FadenkreuzZeichnen(); } },
+    { "checkMarkOutline", [](TScreenForm& f) { f.HaekchenUmrissZeichnen(); } },
+    { "crossOutline", [](TScreenForm& f) { f.KreuzUmrissZeichnen(); } },
 };
 
 TEST_F(Feedback, EveryRoutineDrawnTwiceRestoresEveryPixelAndDoesNothingWithoutAPoint)
 {
     const struct {
         int x, y;
-    } points[] = {{160, 100}, {0, 0}, {319, 199}, {2, 197}, {400, 50}};
-    for (int width : {3, 7, 13, 21}) {
+    } points[] = { { 160, 100 }, { 0, 0 }, { 319, 199 }, { 2, 197 }, { 400, 50 } };
+    for (int width : { 3, 7, 13, 21 }) {
         FormenFreigeben();
         FormenErzeugen();
         startWithWidth(width);
@@ -76,9 +80,10 @@ TEST_F(Feedback, EveryRoutineDrawnTwiceRestoresEveryPixelAndDoesNothingWithoutAP
                     EXPECT_NE(picture(), clean) << routine.name << " drew nothing at " << p.x << "," << p.y;
                 }
                 routine.draw(*ScreenForm);
-                EXPECT_EQ(picture(), clean) << routine.name << " width " << width << " at " << p.x << "," << p.y;
+                EXPECT_EQ(picture(), clean)
+                    << routine.name << " width " << width << " at " << p.x << "," << p.y;
             }
-            for (const auto& unset : {std::pair{-1, 50}, std::pair{50, -1}, std::pair{-1, -1}}) {
+            for (const auto& unset : { std::pair { -1, 50 }, std::pair { 50, -1 }, std::pair { -1, -1 } }) {
                 ScreenForm->AktX = unset.first;
                 ScreenForm->AktY = unset.second;
                 routine.draw(*ScreenForm);
@@ -95,7 +100,7 @@ TEST_F(Feedback, ThePenCircleAndTheEraserBoxHaveTheSizesOfTheWidth)
         int circle;
         int boxWidth;
         int boxHeight;
-    } cases[] = {{3, 3, 29, 21}, {7, 7, 65, 49}, {13, 13, 121, 91}, {21, 21, 195, 147}};
+    } cases[] = { { 3, 3, 29, 21 }, { 7, 7, 65, 49 }, { 13, 13, 121, 91 }, { 21, 21, 195, 147 } };
     for (const auto& c : cases) {
         FormenFreigeben();
         FormenErzeugen();
@@ -106,7 +111,7 @@ TEST_F(Feedback, ThePenCircleAndTheEraserBoxHaveTheSizesOfTheWidth)
 
         ScreenForm->StiftKreisZeichnen(penCircleRadius(c.width));
         const int r = c.circle / 2;
-        EXPECT_EQ(changedBox(clean, picture()), (gdi::Rect{160 - r, 100 - r, 161 + r, 101 + r}))
+        EXPECT_EQ(changedBox(clean, picture()), (gdi::Rect { 160 - r, 100 - r, 161 + r, 101 + r }))
             << "width " << c.width;
         ScreenForm->StiftKreisZeichnen(penCircleRadius(c.width));
 
@@ -130,7 +135,7 @@ TEST_F(Feedback, TheTextCursorIsATwoPixelBarEndingAtThePointerAndHidesWhileTypin
     ScreenForm->AktY = 150;
 
     ScreenForm->TextCursorZeichnen();
-    EXPECT_EQ(changedBox(clean, picture()), (gdi::Rect{100, 150 - h, 102, 150}));
+    EXPECT_EQ(changedBox(clean, picture()), (gdi::Rect { 100, 150 - h, 102, 150 }));
     ScreenForm->TextCursorZeichnen();
 
     ScreenForm->Edit1->show();
@@ -147,9 +152,9 @@ TEST_F(Feedback, TheCrosshairSpansTheSurfaceAndCrossesItselfOnThePointer)
 
     ScreenForm->FadenkreuzZeichnen();
 
-    for (int x : {0, 39, 41, 319})
+    for (int x : { 0, 39, 41, 319 })
         EXPECT_TRUE(inverted(clean, x, 30)) << x;
-    for (int y : {0, 29, 31, 199})
+    for (int y : { 0, 29, 31, 199 })
         EXPECT_TRUE(inverted(clean, 40, y)) << y;
     EXPECT_EQ(picture().pixel(40, 30), clean.pixel(40, 30)) << "inverted by both lines";
     EXPECT_EQ(picture().pixel(41, 31), clean.pixel(41, 31));
@@ -172,8 +177,9 @@ TEST_F(Feedback, StampOutlinesFollowTheirUnits)
     ScreenForm->HaekchenUmrissZeichnen();
 
     ScreenForm->KreuzUmrissZeichnen();
-    EXPECT_EQ(changedBox(clean, picture()), (gdi::Rect{160 - c, 100 - c, 161 + c, 101 + c}));
-    for (const auto& corner : {std::pair{-c, -c}, std::pair{c, c}, std::pair{-c, c}, std::pair{c, -c}})
+    EXPECT_EQ(changedBox(clean, picture()), (gdi::Rect { 160 - c, 100 - c, 161 + c, 101 + c }));
+    for (const auto& corner :
+        { std::pair { -c, -c }, std::pair { c, c }, std::pair { -c, c }, std::pair { c, -c } })
         EXPECT_TRUE(inverted(clean, 160 + corner.first, 100 + corner.second));
 }
 
@@ -205,7 +211,7 @@ TEST_F(Feedback, PenSetUpMasksTransparentColoursAndFillsFilledShapes)
     ToolForm->drawing.Farbe = 0xFF0000;
     ScreenForm->FuellungEinstellen();
     canvas.Rectangle(5, 5, 15, 10);
-    EXPECT_EQ(changedBox(white, picture()), (gdi::Rect{5, 5, 15, 10}));
+    EXPECT_EQ(changedBox(white, picture()), (gdi::Rect { 5, 5, 15, 10 }));
     EXPECT_EQ(picture().pixel(10, 7), 0xFF0000u) << "filled inside";
     EXPECT_EQ(picture().pixel(5, 5), 0xFF0000u) << "one-pixel border in the fill colour";
 }

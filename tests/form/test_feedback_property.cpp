@@ -2,7 +2,6 @@
 // to the picture before the last press: across tool and width changes from
 // the toolbar and the keyboard, into and out of the zoom view and the magnifier.
 #include "FormFixture.h"
-
 #include "drawing/DrawingTables.h"
 #include "surface/PictureView.h"
 
@@ -10,6 +9,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
+
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,9 +46,9 @@ struct Step {
 
 const char* opName(Op op)
 {
-    static const char* names[] = {"move", "press", "release", "shift down", "shift up", "tool", "key tool",
-                                  "width", "colour", "menu", "right click", "hide", "undo", "type",
-                                  "return", "escape", "wheel", "zoom out", "clear"};
+    static const char* names[] = { "move", "press", "release", "shift down", "shift up", "tool", "key tool",
+        "width", "colour", "menu", "right click", "hide", "undo", "type", "return", "escape", "wheel",
+        "zoom out", "clear" };
     return names[int(op)];
 }
 
@@ -60,25 +60,25 @@ struct Frequency {
 };
 
 const Frequency frequencies[] = {
-    {Op::Move, 34, true},
-    {Op::Press, 12, false},
-    {Op::Release, 12, true},
-    {Op::ShiftDown, 4, true},
-    {Op::ShiftUp, 4, true},
-    {Op::Tool, 6, false},
-    {Op::KeyTool, 4, false},
-    {Op::Width, 3, false},
-    {Op::Colour, 2, true},
-    {Op::Menu, 2, true},
-    {Op::RightClick, 2, false},
-    {Op::Hide, 4, false},
-    {Op::Undo, 8, false},
-    {Op::Type, 2, true},
-    {Op::Return, 2, true},
-    {Op::Escape, 2, true},
-    {Op::Wheel, 3, false},
-    {Op::ZoomOut, 2, false},
-    {Op::Clear, 1, false},
+    { Op::Move, 34, true },
+    { Op::Press, 12, false },
+    { Op::Release, 12, true },
+    { Op::ShiftDown, 4, true },
+    { Op::ShiftUp, 4, true },
+    { Op::Tool, 6, false },
+    { Op::KeyTool, 4, false },
+    { Op::Width, 3, false },
+    { Op::Colour, 2, true },
+    { Op::Menu, 2, true },
+    { Op::RightClick, 2, false },
+    { Op::Hide, 4, false },
+    { Op::Undo, 8, false },
+    { Op::Type, 2, true },
+    { Op::Return, 2, true },
+    { Op::Escape, 2, true },
+    { Op::Wheel, 3, false },
+    { Op::ZoomOut, 2, false },
+    { Op::Clear, 1, false },
 };
 
 // A sequence a user could make: the left button goes down before it goes up,
@@ -90,11 +90,11 @@ std::vector<Step> randomSequence(std::mt19937& random, int width, int height)
     for (const Frequency& f : frequencies)
         weights.push_back(f.weight);
     std::discrete_distribution<std::size_t> opDist(weights.begin(), weights.end());
-    const int tools[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 14, 15, 14, 15};
+    const int tools[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 14, 15, 14, 15 };
     std::uniform_int_distribution<std::size_t> toolDist(0, std::size(tools) - 1);
     std::uniform_int_distribution<int> xDist(0, width - 1), yDist(0, height - 1), offDist(-30, 30);
     std::uniform_int_distribution<int> widthDist(1, 4), colourDist(0, 9), edgeDist(0, 9), signDist(0, 1);
-    const int colours[] = {1, 2, 3, 4, 11, 12, 13, 14, 15, 16};
+    const int colours[] = { 1, 2, 3, 4, 11, 12, 13, 14, 15, 16 };
     std::vector<Step> steps;
     bool held = false;
     while (steps.size() < 60) {
@@ -107,43 +107,43 @@ std::vector<Step> randomSequence(std::mt19937& random, int width, int height)
             // A drag may leave the picture at either side.
             if (held && edgeDist(random) == 0)
                 x = signDist(random) ? offDist(random) : width + offDist(random);
-            steps.push_back({Op::Move, x, y});
+            steps.push_back({ Op::Move, x, y });
             break;
         }
         case Op::Press:
         case Op::Release:
         case Op::RightClick:
-            steps.push_back({f.op, xDist(random), yDist(random)});
+            steps.push_back({ f.op, xDist(random), yDist(random) });
             held = f.op == Op::Press;
             break;
         case Op::Tool:
         case Op::KeyTool:
-            steps.push_back({f.op, tools[toolDist(random)]});
+            steps.push_back({ f.op, tools[toolDist(random)] });
             break;
         case Op::Width:
-            steps.push_back({f.op, widthDist(random)});
+            steps.push_back({ f.op, widthDist(random) });
             break;
         case Op::Colour:
-            steps.push_back({f.op, colours[colourDist(random)]});
+            steps.push_back({ f.op, colours[colourDist(random)] });
             break;
         case Op::Menu:
-            steps.push_back({f.op});
+            steps.push_back({ f.op });
             held = false;
             break;
         case Op::Type:
-            steps.push_back({f.op, int(steps.size())});
+            steps.push_back({ f.op, int(steps.size()) });
             break;
         case Op::Wheel:
-            steps.push_back({f.op, signDist(random) ? 1 : -1});
+            steps.push_back({ f.op, signDist(random) ? 1 : -1 });
             break;
         default:
-            steps.push_back({f.op});
+            steps.push_back({ f.op });
             break;
         }
     }
     if (held)
-        steps.push_back({Op::Release, xDist(random), yDist(random)});
-    steps.push_back({Op::Hide});
+        steps.push_back({ Op::Release, xDist(random), yDist(random) });
+    steps.push_back({ Op::Hide });
     return steps;
 }
 
@@ -168,7 +168,7 @@ std::string differences(const gdi::Bitmap& a, const gdi::Bitmap& b)
 class FeedbackProperty : public FormFixture {
 protected:
     struct Run {
-        std::vector<gdi::Bitmap> afterHide;   // the picture each time the feedback was taken off
+        std::vector<gdi::Bitmap> afterHide; // the picture each time the feedback was taken off
         std::vector<gdi::Bitmap> afterUndo;
         // Without feedback: the picture just before the last press, for each
         // undo that has no typed text to commit.
@@ -199,12 +199,12 @@ protected:
         for (const Step& step : steps) {
             switch (step.op) {
             case Op::Move:
-                pointer = {step.a, step.b};
+                pointer = { step.a, step.b };
                 QCursor::setPos(ScreenForm->Img1->mapToGlobal(pointer));
                 ScreenForm->Img1MouseMove(state(), step.a, step.b);
                 break;
             case Op::Press:
-                pointer = {step.a, step.b};
+                pointer = { step.a, step.b };
                 QCursor::setPos(ScreenForm->Img1->mapToGlobal(pointer));
                 held = true;
                 beforePress = ScreenForm->Zeichenbitmap;
@@ -218,7 +218,7 @@ protected:
             case Op::ShiftUp: {
                 shift = step.op == Op::ShiftDown;
                 QKeyEvent key(shift ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Shift,
-                              shift ? Qt::ShiftModifier : Qt::NoModifier);
+                    shift ? Qt::ShiftModifier : Qt::NoModifier);
                 shift ? ScreenForm->FormKeyDown(key) : ScreenForm->FormKeyUp(key);
                 break;
             }
@@ -243,8 +243,8 @@ protected:
                 ToolForm->PopupMenu1Popup();
                 break;
             case Op::RightClick:
-                ScreenForm->Img1MouseDown(TMouseButton::mbRight, ssRight | (shift ? ssShift : 0u), step.a,
-                                          step.b);
+                ScreenForm->Img1MouseDown(
+                    TMouseButton::mbRight, ssRight | (shift ? ssShift : 0u), step.a, step.b);
                 ToolForm->PopupMenu1Popup();
                 break;
             case Op::Hide:
@@ -267,7 +267,7 @@ protected:
             case Op::Escape: {
                 // To the field, as its own keys; a hidden one has none.
                 QKeyEvent key(QEvent::KeyPress, step.op == Op::Return ? Qt::Key_Return : Qt::Key_Escape,
-                              Qt::NoModifier);
+                    Qt::NoModifier);
                 QApplication::sendEvent(ScreenForm->Edit1, &key);
                 break;
             }
@@ -331,25 +331,26 @@ TEST_F(FeedbackProperty, KnownSequencesLeaveNoFeedback)
         const char* what;
         std::vector<Step> steps;
     } cases[] = {
-        {"undo into the zoom view from the pen",
-         {{Op::Tool, 15}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Tool, 1},
-          {Op::Move, 150, 120}, {Op::Undo}, {Op::Tool, 1}, {Op::Hide}}},
-        {"undo in the zoom view",
-         {{Op::Tool, 15}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Undo},
-          {Op::Tool, 1}, {Op::Hide}}},
-        {"undo into the zoom view entered by the wheel, after a width and a key tool",
-         {{Op::Move, 60, 50}, {Op::Wheel, 1}, {Op::Press, 60, 50}, {Op::Release, 70, 55}, {Op::Width, 4},
-          {Op::KeyTool, 2}, {Op::Move, 200, 150}, {Op::Undo}, {Op::Move, 210, 150}, {Op::Hide}}},
-        {"undo into the magnifier from the line",
-         {{Op::Tool, 14}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Tool, 3},
-          {Op::Move, 150, 120}, {Op::Undo}, {Op::KeyTool, 1}, {Op::Hide}}},
-        {"Return in the text field with the pen chosen from the keyboard",
-         {{Op::KeyTool, 6}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Type, 1},
-          {Op::KeyTool, 1}, {Op::Move, 150, 120}, {Op::Return}, {Op::Hide}}},
-        {"Return and Escape after the text field was closed",
-         {{Op::KeyTool, 6}, {Op::Move, 100, 100}, {Op::Press, 100, 100}, {Op::Release, 100, 100}, {Op::Escape},
-          {Op::Move, 150, 120}, {Op::Return}, {Op::Move, 160, 130}, {Op::Escape}, {Op::KeyTool, 1},
-          {Op::Move, 170, 140}, {Op::Return}, {Op::Hide}}},
+        { "undo into the zoom view from the pen",
+            { { Op::Tool, 15 }, { Op::Move, 100, 100 }, { Op::Press, 100, 100 }, { Op::Release, 100, 100 },
+                { Op::Tool, 1 }, { Op::Move, 150, 120 }, { Op::Undo }, { Op::Tool, 1 }, { Op::Hide } } },
+        { "undo in the zoom view",
+            { { Op::Tool, 15 }, { Op::Move, 100, 100 }, { Op::Press, 100, 100 }, { Op::Release, 100, 100 },
+                { Op::Undo }, { Op::Tool, 1 }, { Op::Hide } } },
+        { "undo into the zoom view entered by the wheel, after a width and a key tool",
+            { { Op::Move, 60, 50 }, { Op::Wheel, 1 }, { Op::Press, 60, 50 }, { Op::Release, 70, 55 },
+                { Op::Width, 4 }, { Op::KeyTool, 2 }, { Op::Move, 200, 150 }, { Op::Undo },
+                { Op::Move, 210, 150 }, { Op::Hide } } },
+        { "undo into the magnifier from the line",
+            { { Op::Tool, 14 }, { Op::Move, 100, 100 }, { Op::Press, 100, 100 }, { Op::Release, 100, 100 },
+                { Op::Tool, 3 }, { Op::Move, 150, 120 }, { Op::Undo }, { Op::KeyTool, 1 }, { Op::Hide } } },
+        { "Return in the text field with the pen chosen from the keyboard",
+            { { Op::KeyTool, 6 }, { Op::Move, 100, 100 }, { Op::Press, 100, 100 }, { Op::Release, 100, 100 },
+                { Op::Type, 1 }, { Op::KeyTool, 1 }, { Op::Move, 150, 120 }, { Op::Return }, { Op::Hide } } },
+        { "Return and Escape after the text field was closed",
+            { { Op::KeyTool, 6 }, { Op::Move, 100, 100 }, { Op::Press, 100, 100 }, { Op::Release, 100, 100 },
+                { Op::Escape }, { Op::Move, 150, 120 }, { Op::Return }, { Op::Move, 160, 130 },
+                { Op::Escape }, { Op::KeyTool, 1 }, { Op::Move, 170, 140 }, { Op::Return }, { Op::Hide } } },
     };
     for (const auto& c : cases)
         expectOnlyCommittedDrawing(c.steps, c.what);

@@ -21,7 +21,8 @@ protected:
 
     gdi::Bitmap areaOfPicture(const gdi::Rect& r)
     {
-        return gdi::Bitmap::fromImage(ScreenForm->Zeichenbitmap.image().copy(r.Left, r.Top, r.width(), r.height()));
+        return gdi::Bitmap::fromImage(
+            ScreenForm->Zeichenbitmap.image().copy(r.Left, r.Top, r.width(), r.height()));
     }
 };
 
@@ -30,35 +31,35 @@ TEST_F(Output, TheOutputIsTheWholePictureOrExactlyTheSelectedArea)
     ToolForm->AusgabeErstellen();
     EXPECT_EQ(ToolForm->drawing.AusgabeBmp, ScreenForm->Zeichenbitmap);
 
-    ToolForm->drawing.Bereich = {10, 10, 31, 31};
+    ToolForm->drawing.Bereich = { 10, 10, 31, 31 };
     ToolForm->AusgabeErstellen();
     EXPECT_EQ(ToolForm->drawing.AusgabeBmp.width(), 21);
     EXPECT_EQ(ToolForm->drawing.AusgabeBmp.height(), 21);
-    EXPECT_EQ(ToolForm->drawing.AusgabeBmp, areaOfPicture({10, 10, 31, 31}));
+    EXPECT_EQ(ToolForm->drawing.AusgabeBmp, areaOfPicture({ 10, 10, 31, 31 }));
 
-    ToolForm->drawing.Bereich = {0, 5, 1, 9}; // only the column x = 0 counts as no area
+    ToolForm->drawing.Bereich = { 0, 5, 1, 9 }; // only the column x = 0 counts as no area
     ToolForm->AusgabeErstellen();
     EXPECT_EQ(ToolForm->drawing.AusgabeBmp, ScreenForm->Zeichenbitmap);
 }
 
 TEST_F(Output, TheClipboardGetsTheAreaAtItsPixelSize)
 {
-    ToolForm->drawing.Bereich = {20, 30, 60, 45};
+    ToolForm->drawing.Bereich = { 20, 30, 60, 45 };
     ToolForm->ClipBtnClick();
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(copied.size(), QSize(40, 15));
-    EXPECT_EQ(gdi::Bitmap::fromImage(copied), areaOfPicture({20, 30, 60, 45}));
+    EXPECT_EQ(gdi::Bitmap::fromImage(copied), areaOfPicture({ 20, 30, 60, 45 }));
 }
 
 TEST_F(Output, SavingWritesTheAreaAndRefusesOtherExtensions)
 {
     QTemporaryDir folder;
-    ToolForm->drawing.Bereich = {10, 10, 31, 31};
+    ToolForm->drawing.Bereich = { 10, 10, 31, 31 };
     const QString png = folder.filePath(QStringLiteral("bild.PNG"));
     ToolForm->saveToFile(png);
     EXPECT_TRUE(messages.empty());
     QImage written(png);
-    EXPECT_EQ(gdi::Bitmap::fromImage(written), areaOfPicture({10, 10, 31, 31}));
+    EXPECT_EQ(gdi::Bitmap::fromImage(written), areaOfPicture({ 10, 10, 31, 31 }));
 
     const QString jpeg = folder.filePath(QStringLiteral("bild.jpeg"));
     ToolForm->saveToFile(jpeg);
@@ -86,7 +87,7 @@ TEST_F(Output, TheSaveDialogIsSetUpAsTheProgramOffersIt)
     QFileDialog* dialog = ToolForm->SaveBMP();
     EXPECT_EQ(dialog->windowTitle(), "Bildschirminhalt speichern");
     EXPECT_EQ(dialog->nameFilters(),
-              (QStringList{"PNG (*.png)", "JPEG (*.jpg)", "Bitmap (*.bmp)", "Alle Dateien (*.*)"}));
+        (QStringList { "PNG (*.png)", "JPEG (*.jpg)", "Bitmap (*.bmp)", "Alle Dateien (*.*)" }));
     EXPECT_EQ(dialog->defaultSuffix(), "jpg");
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));

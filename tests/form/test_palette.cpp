@@ -1,7 +1,6 @@
 #include "FormFixture.h"
-
-#include "output/DruckForm.h"
 #include "drawing/DrawingTables.h"
+#include "output/DruckForm.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "settings/InfoBox.h"
@@ -9,11 +8,12 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QTimer>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
 #include <functional>
 
 namespace {
@@ -61,36 +61,36 @@ TEST_F(Palette, EveryShortcutRunsItsCommandFromEitherWindow)
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier,
                                 shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
     const ShortcutCase cases[] = {
-        {"Ctrl+1", Qt::Key_1, ctrl, width(3)},
-        {"Ctrl+2", Qt::Key_2, ctrl, width(7)},
-        {"Ctrl+4", Qt::Key_4, ctrl, width(21)},
-        {"Ctrl+3", Qt::Key_3, ctrl, width(13)},
-        {"Alt+1", Qt::Key_1, alt, colour(1)},
-        {"Alt+2", Qt::Key_2, alt, colour(2)},
-        {"Alt+3", Qt::Key_3, alt, colour(3)},
-        {"Alt+4", Qt::Key_4, alt, colour(4)},
-        {"Shift+Alt+1", Qt::Key_1, shiftAlt, colour(11)},
-        {"Shift+Alt+2", Qt::Key_2, shiftAlt, colour(12)},
-        {"Shift+Alt+3", Qt::Key_3, shiftAlt, colour(13)},
-        {"Shift+Alt+4", Qt::Key_4, shiftAlt, colour(14)},
-        {"Shift+Alt+5", Qt::Key_5, shiftAlt, colour(15)},
-        {"Shift+Alt+6", Qt::Key_6, shiftAlt, colour(16)},
-        {"Alt+G", Qt::Key_G, alt, tool(Tool::Eraser)},
-        {"Alt+L", Qt::Key_L, alt, tool(Tool::Line)},
-        {"Alt+P", Qt::Key_P, alt, tool(Tool::Arrow)},
-        {"Alt+R", Qt::Key_R, alt, tool(Tool::Rectangle)},
-        {"Shift+Alt+R", Qt::Key_R, shiftAlt, tool(Tool::FilledRectangle)},
-        {"Alt+E", Qt::Key_E, alt, tool(Tool::Ellipse)},
-        {"Shift+Alt+E", Qt::Key_E, shiftAlt, tool(Tool::FilledEllipse)},
-        {"Alt+D", Qt::Key_D, alt, tool(Tool::DoubleArrow)},
-        {"Alt+T", Qt::Key_T, alt, tool(Tool::Text)},
-        {"Alt+H", Qt::Key_H, alt, tool(Tool::CheckMark)},
-        {"Alt+K", Qt::Key_K, alt, tool(Tool::Cross)},
-        {"Alt+B", Qt::Key_B, alt, tool(Tool::Area)},
-        {"Alt+U", Qt::Key_U, alt, tool(Tool::Magnifier)},
-        {"Alt+S", Qt::Key_S, alt, tool(Tool::Pen)},
+        { "Ctrl+1", Qt::Key_1, ctrl, width(3) },
+        { "Ctrl+2", Qt::Key_2, ctrl, width(7) },
+        { "Ctrl+4", Qt::Key_4, ctrl, width(21) },
+        { "Ctrl+3", Qt::Key_3, ctrl, width(13) },
+        { "Alt+1", Qt::Key_1, alt, colour(1) },
+        { "Alt+2", Qt::Key_2, alt, colour(2) },
+        { "Alt+3", Qt::Key_3, alt, colour(3) },
+        { "Alt+4", Qt::Key_4, alt, colour(4) },
+        { "Shift+Alt+1", Qt::Key_1, shiftAlt, colour(11) },
+        { "Shift+Alt+2", Qt::Key_2, shiftAlt, colour(12) },
+        { "Shift+Alt+3", Qt::Key_3, shiftAlt, colour(13) },
+        { "Shift+Alt+4", Qt::Key_4, shiftAlt, colour(14) },
+        { "Shift+Alt+5", Qt::Key_5, shiftAlt, colour(15) },
+        { "Shift+Alt+6", Qt::Key_6, shiftAlt, colour(16) },
+        { "Alt+G", Qt::Key_G, alt, tool(Tool::Eraser) },
+        { "Alt+L", Qt::Key_L, alt, tool(Tool::Line) },
+        { "Alt+P", Qt::Key_P, alt, tool(Tool::Arrow) },
+        { "Alt+R", Qt::Key_R, alt, tool(Tool::Rectangle) },
+        { "Shift+Alt+R", Qt::Key_R, shiftAlt, tool(Tool::FilledRectangle) },
+        { "Alt+E", Qt::Key_E, alt, tool(Tool::Ellipse) },
+        { "Shift+Alt+E", Qt::Key_E, shiftAlt, tool(Tool::FilledEllipse) },
+        { "Alt+D", Qt::Key_D, alt, tool(Tool::DoubleArrow) },
+        { "Alt+T", Qt::Key_T, alt, tool(Tool::Text) },
+        { "Alt+H", Qt::Key_H, alt, tool(Tool::CheckMark) },
+        { "Alt+K", Qt::Key_K, alt, tool(Tool::Cross) },
+        { "Alt+B", Qt::Key_B, alt, tool(Tool::Area) },
+        { "Alt+U", Qt::Key_U, alt, tool(Tool::Magnifier) },
+        { "Alt+S", Qt::Key_S, alt, tool(Tool::Pen) },
     };
-    for (QWidget* window : {static_cast<QWidget*>(ToolForm), static_cast<QWidget*>(ScreenForm)}) {
+    for (QWidget* window : { static_cast<QWidget*>(ToolForm), static_cast<QWidget*>(ScreenForm) }) {
         for (const ShortcutCase& c : cases) {
             keyOn(window, c.key, c.modifiers);
             EXPECT_TRUE(c.ran()) << c.name << " on " << window->objectName().toStdString();
@@ -110,22 +110,23 @@ TEST_F(Palette, EachZoomKeyStepsOnceFromEitherWindowAndOnlyWithCtrlAlone)
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, keypad = Qt::KeypadModifier,
                                 shift = Qt::ShiftModifier;
     const ZoomKeyCase cases[] = {
-        {"Ctrl with = (the plus key on a US layout)", Qt::Key_Equal, ctrl, 3},
-        {"Ctrl+keypad plus", Qt::Key_Plus, ctrl | keypad, 4},
-        {"Ctrl with + (the plus key on a German layout)", Qt::Key_Plus, ctrl, 5},
-        {"Ctrl+Shift with the plus key", Qt::Key_Plus, ctrl | shift, 5},
-        {"Ctrl+Shift+keypad plus", Qt::Key_Plus, ctrl | shift | keypad, 5},
-        {"Ctrl+keypad slash", Qt::Key_Slash, ctrl | keypad, 4},
-        {"Ctrl with the main keyboard's slash", Qt::Key_Slash, ctrl, 4},
-        {"Ctrl+minus", Qt::Key_Minus, ctrl, 3},
-        {"Ctrl+keypad minus", Qt::Key_Minus, ctrl | keypad, 2},
+        { "Ctrl with = (the plus key on a US layout)", Qt::Key_Equal, ctrl, 3 },
+        { "Ctrl+keypad plus", Qt::Key_Plus, ctrl | keypad, 4 },
+        { "Ctrl with + (the plus key on a German layout)", Qt::Key_Plus, ctrl, 5 },
+        { "Ctrl+Shift with the plus key", Qt::Key_Plus, ctrl | shift, 5 },
+        { "Ctrl+Shift+keypad plus", Qt::Key_Plus, ctrl | shift | keypad, 5 },
+        { "Ctrl+keypad slash", Qt::Key_Slash, ctrl | keypad, 4 },
+        { "Ctrl with the main keyboard's slash", Qt::Key_Slash, ctrl, 4 },
+        { "Ctrl+minus", Qt::Key_Minus, ctrl, 3 },
+        { "Ctrl+keypad minus", Qt::Key_Minus, ctrl | keypad, 2 },
     };
-    for (QWidget* window : {static_cast<QWidget*>(ToolForm), static_cast<QWidget*>(ScreenForm)}) {
+    for (QWidget* window : { static_cast<QWidget*>(ToolForm), static_cast<QWidget*>(ScreenForm) }) {
         ToolForm->ZoomInBtnClick();
         ASSERT_EQ(ToolForm->drawing.ZoomStufe, 2);
         for (const ZoomKeyCase& c : cases) {
             keyOn(window, c.key, c.modifiers);
-            EXPECT_EQ(ToolForm->drawing.ZoomStufe, c.stufe) << c.name << " on " << window->objectName().toStdString();
+            EXPECT_EQ(ToolForm->drawing.ZoomStufe, c.stufe)
+                << c.name << " on " << window->objectName().toStdString();
         }
         keyOn(window, Qt::Key_Minus, ctrl);
         EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Pen) << "100 % on " << window->objectName().toStdString();
@@ -179,7 +180,8 @@ TEST_F(Palette, OpeningTheMenuDuringADragErasesTheRubberBandAndTheReleaseDrawsNo
 
 TEST_F(Palette, ARightClickOnTheSurfaceOpensTheSharedMenu)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), ScreenForm->mapToGlobal(QPoint(50, 50)));
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(50, 50), ScreenForm->mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(ScreenForm->Img1, &event);
     EXPECT_TRUE(ToolForm->PopupMenu1->isVisible());
     ToolForm->PopupMenu1->close();
@@ -190,11 +192,11 @@ TEST_F(Palette, ThePointerOverThePaletteTakesTheFeedbackOffThePicture)
     const gdi::Bitmap clean = ScreenForm->Zeichenbitmap;
     ScreenForm->Img1MouseMove(0, 100, 100);
     ASSERT_NE(ScreenForm->Zeichenbitmap, clean);
-    for (QWidget* target : {static_cast<QWidget*>(ToolForm->ToolBar1->Button(QStringLiteral("LinieBtn"))),
-                            static_cast<QWidget*>(ToolForm->StartFertigBtn)}) {
+    for (QWidget* target : { static_cast<QWidget*>(ToolForm->ToolBar1->Button(QStringLiteral("LinieBtn"))),
+             static_cast<QWidget*>(ToolForm->StartFertigBtn) }) {
         ScreenForm->Img1MouseMove(0, 100, 100);
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         EXPECT_EQ(ScreenForm->Zeichenbitmap, clean) << target->objectName().toStdString();
         EXPECT_EQ(ScreenForm->AktX, -1);
@@ -210,8 +212,8 @@ TEST_F(Palette, MenuItemsAndButtonsOfAGroupAgree)
     for (QToolButton* button : checkedButtonsOf(ToolForm))
         checked << button->objectName();
     checked.sort();
-    EXPECT_EQ(checked, (QStringList{"DeckCol4Btn", "Dicke2Btn", "EllipseBtn"}));
-    for (const char* item : {"Ellipse1", "Dicke2", "DeckCol4"})
+    EXPECT_EQ(checked, (QStringList { "DeckCol4Btn", "Dicke2Btn", "EllipseBtn" }));
+    for (const char* item : { "Ellipse1", "Dicke2", "DeckCol4" })
         EXPECT_TRUE(ToolForm->PopupMenu1->Item(QString::fromLatin1(item))->isChecked()) << item;
     EXPECT_FALSE(ToolForm->PopupMenu1->Item(QStringLiteral("Stift1"))->isChecked());
 }
@@ -223,7 +225,7 @@ struct StoredCodes {
     int tool;
 };
 
-class OutOfRangeCodes : public FormFixture, public ::testing::WithParamInterface<StoredCodes> {};
+class OutOfRangeCodes : public FormFixture, public ::testing::WithParamInterface<StoredCodes> { };
 
 TEST_P(OutOfRangeCodes, SelectNothingAndKeepTheStartValues)
 {
@@ -248,9 +250,9 @@ TEST_P(OutOfRangeCodes, SelectNothingAndKeepTheStartValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeCodes,
-                         ::testing::Values(StoredCodes{"zeros", 0, 0, 0}, StoredCodes{"justAbove", 5, 17, 16},
-                                           StoredCodes{"negative", -1, -3, -2}, StoredCodes{"gapInColours", 9, 10, 99}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(StoredCodes { "zeros", 0, 0, 0 }, StoredCodes { "justAbove", 5, 17, 16 },
+        StoredCodes { "negative", -1, -3, -2 }, StoredCodes { "gapInColours", 9, 10, 99 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredColourFive, SelectsTransparentBlue)
 {
@@ -270,7 +272,7 @@ TEST(StoredColourFive, SelectsTransparentBlue)
 
 namespace {
 
-class StoredZoomView : public FormFixture {};
+class StoredZoomView : public FormFixture { };
 
 TEST_F(StoredZoomView, ComesBackAtTheFirstActivationReturningToThePen)
 {
@@ -297,7 +299,7 @@ TEST_F(StoredZoomView, ComesBackAboutTheScreensCentreBeforeTheSurfaceWasShown)
 
 namespace {
 
-class DialogCommands : public FormFixture {};
+class DialogCommands : public FormFixture { };
 
 TEST_F(DialogCommands, PrintAndInfoShowTheirDialogsModally)
 {
@@ -306,7 +308,7 @@ TEST_F(DialogCommands, PrintAndInfoShowTheirDialogsModally)
     const struct {
         const char* item;
         QDialog* dialog;
-    } cases[] = {{"Drucken1", DruckForm}, {"Info1", InfoBox}};
+    } cases[] = { { "Drucken1", DruckForm }, { "Info1", InfoBox } };
     for (const auto& c : cases) {
         bool shownModally = false;
         QTimer::singleShot(0, c.dialog, [&] {

@@ -2,7 +2,6 @@
 // pointer move of the feedback tools repaints in proportion to the pixels it
 // changed, not the box around them.
 #include "FormFixture.h"
-
 #include "drawing/DrawingTables.h"
 #include "surface/PictureView.h"
 
@@ -91,7 +90,7 @@ void PrintTo(const MoveCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RepaintedMove : public RepaintRegion, public testing::WithParamInterface<MoveCase> {};
+class RepaintedMove : public RepaintRegion, public testing::WithParamInterface<MoveCase> { };
 
 // From a gesture under way, one more move: every pixel that changed on the
 // picture was repainted, and little else.
@@ -126,9 +125,11 @@ TEST_P(RepaintedMove, CoversEveryChangedPixelInProportion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, RepaintedMove,
-    testing::Values(MoveCase {"crosshair", Tool::Area, false}, MoveCase {"areaFrame", Tool::Area, true},
-        MoveCase {"lineRubberBand", Tool::Line, true}, MoveCase {"rectangleRubberBand", Tool::Rectangle, true},
-        MoveCase {"ellipseRubberBand", Tool::Ellipse, true}, MoveCase {"eraserFrame", Tool::Eraser, false}),
+    testing::Values(MoveCase { "crosshair", Tool::Area, false }, MoveCase { "areaFrame", Tool::Area, true },
+        MoveCase { "lineRubberBand", Tool::Line, true },
+        MoveCase { "rectangleRubberBand", Tool::Rectangle, true },
+        MoveCase { "ellipseRubberBand", Tool::Ellipse, true },
+        MoveCase { "eraserFrame", Tool::Eraser, false }),
     [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "FormFixture.h"
-
 #include "output/DruckForm.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
@@ -48,7 +47,8 @@ protected:
 // The form whose controls a key of the table sets.
 QWidget* formNamed(const char* name)
 {
-    for (QWidget* form : std::initializer_list<QWidget*>{ToolForm, DruckForm, InfoBox, EinstellungenForm}) {
+    for (QWidget* form :
+        std::initializer_list<QWidget*> { ToolForm, DruckForm, InfoBox, EinstellungenForm }) {
         if (form->objectName() == QLatin1String(name))
             return form;
     }
@@ -157,7 +157,7 @@ TEST_F(Translation, EveryKeyReachesARealObjectAndShowsItsText)
     for (const Uebersetzungseintrag& eintrag : Uebersetzungstabelle()) {
         QWidget* form = formNamed(eintrag.form);
         ASSERT_NE(form, nullptr) << eintrag.schluessel;
-        for (const Uebersetzungsziel* ziel : {&eintrag.ziel, &eintrag.zweitesZiel}) {
+        for (const Uebersetzungsziel* ziel : { &eintrag.ziel, &eintrag.zweitesZiel }) {
             if (!ziel->objekt)
                 continue;
             ++targets;

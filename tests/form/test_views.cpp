@@ -1,5 +1,4 @@
 #include "FormFixture.h"
-
 #include "drawing/DrawingTables.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
@@ -33,9 +32,18 @@ protected:
         QApplication::setActiveWindow(ScreenForm);
     }
 
-    void moveTo(int x, int y, TShiftState shift = 0) { ScreenForm->Img1MouseMove(shift, x, y); }
-    void wheel(int direction) { ScreenForm->MausradNachricht(direction); }
-    QString zoomText() const { return ScreenForm->ZoomPanZoomLab->text(); }
+    void moveTo(int x, int y, TShiftState shift = 0)
+    {
+        ScreenForm->Img1MouseMove(shift, x, y);
+    }
+    void wheel(int direction)
+    {
+        ScreenForm->MausradNachricht(direction);
+    }
+    QString zoomText() const
+    {
+        return ScreenForm->ZoomPanZoomLab->text();
+    }
 };
 
 TEST_F(Views, AShiftDragSelectsASquareWithItsReadOutFrameAndCaption)
@@ -46,12 +54,13 @@ TEST_F(Views, AShiftDragSelectsASquareWithItsReadOutFrameAndCaption)
     EXPECT_EQ(ScreenForm->FadenkreuzInfoPan->text(), "(10,10) - (30,30)  B:21 H:21");
     ScreenForm->Img1MouseUp(TMouseButton::mbLeft, ssShift, 30, 50);
 
-    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect{10, 10, 31, 31}));
+    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect { 10, 10, 31, 31 }));
     EXPECT_EQ(ScreenForm->BereichInfoPan->text(), " (10,10) - (30,30)  B:21 H:21");
     EXPECT_TRUE(ScreenForm->BereichX1Pan->isVisible());
     EXPECT_EQ(ScreenForm->BereichX1Pan->geometry(), QRect(10, 10, 1, 21));
     EXPECT_EQ(ScreenForm->BereichY2Pan->geometry(), QRect(10, 30, 21, 1));
-    EXPECT_EQ(ScreenForm->BereichInfoPan->geometry().bottom() + 1, 10) << "the caption sits on the area's top edge";
+    EXPECT_EQ(ScreenForm->BereichInfoPan->geometry().bottom() + 1, 10)
+        << "the caption sits on the area's top edge";
     EXPECT_EQ(ScreenForm->FadenkreuzInfoPan->text(), "") << "no pointer point after the release";
     ToolForm->ZeigerAusblenden();
     EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->drawing.OrigBmp) << "the frame is not in the picture";
@@ -59,12 +68,12 @@ TEST_F(Views, AShiftDragSelectsASquareWithItsReadOutFrameAndCaption)
 
 TEST_F(Views, AClickWithoutMovingRemovesTheArea)
 {
-    ToolForm->drawing.Bereich = {10, 10, 50, 50};
+    ToolForm->drawing.Bereich = { 10, 10, 50, 50 };
     ToolForm->BereichBtnClick();
     EXPECT_TRUE(ScreenForm->BereichX1Pan->isVisible());
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 100, 100);
     ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 100, 100);
-    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect{-1, -1, -1, -1}));
+    EXPECT_EQ(ToolForm->drawing.Bereich, (gdi::Rect { -1, -1, -1, -1 }));
     EXPECT_FALSE(ScreenForm->BereichX1Pan->isVisible());
     EXPECT_FALSE(ScreenForm->BereichInfoPan->isVisible());
 }
@@ -74,7 +83,7 @@ TEST_F(Views, AClickWithoutMovingRemovesTheArea)
 struct AreaUndoCase {
     const char* name;
     gdi::Point secondFrom; // the second gesture, from this pixel ...
-    gdi::Point secondTo;  // ... to this pixel; the same pixel is a click
+    gdi::Point secondTo; // ... to this pixel; the same pixel is a click
 };
 
 void PrintTo(const AreaUndoCase& c, std::ostream* os)
@@ -92,9 +101,9 @@ TEST_P(AreaUndo, UndoBringsBackTheAreaOfBeforeTheLastPress)
         ScreenForm->Img1MouseMove(ssLeft, to.x, to.y);
         ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, to.x, to.y);
     };
-    select({10, 10}, {49, 29});
+    select({ 10, 10 }, { 49, 29 });
     const gdi::Rect first = ToolForm->drawing.Bereich;
-    ASSERT_EQ(first, (gdi::Rect{10, 10, 50, 30}));
+    ASSERT_EQ(first, (gdi::Rect { 10, 10, 50, 30 }));
     const AreaUndoCase& c = GetParam();
     select(c.secondFrom, c.secondTo);
     ASSERT_NE(ToolForm->drawing.Bereich, first);
@@ -107,8 +116,8 @@ TEST_P(AreaUndo, UndoBringsBackTheAreaOfBeforeTheLastPress)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AreaUndo,
-    ::testing::Values(AreaUndoCase{"ANewArea", {100, 100}, {199, 149}},
-                      AreaUndoCase{"AClickThatRemovedTheArea", {100, 100}, {100, 100}}),
+    ::testing::Values(AreaUndoCase { "ANewArea", { 100, 100 }, { 199, 149 } },
+        AreaUndoCase { "AClickThatRemovedTheArea", { 100, 100 }, { 100, 100 } }),
     [](const ::testing::TestParamInfo<AreaUndoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Views, TheReadOutPanelJumpsOutOfThePointersWay)
@@ -125,7 +134,7 @@ TEST_F(Views, TheReadOutPanelJumpsOutOfThePointersWay)
 
 TEST_F(Views, TheWheelEntersAroundThePointerStepsThroughTheFactorsAndReturnsToTheTool)
 {
-    ToolForm->drawing.Bereich = {10, 10, 50, 50};
+    ToolForm->drawing.Bereich = { 10, 10, 50, 50 };
     ToolForm->selectTool(Tool::Line);
     moveTo(500, 300);
     wheel(+1);
@@ -142,7 +151,7 @@ TEST_F(Views, TheWheelEntersAroundThePointerStepsThroughTheFactorsAndReturnsToTh
         wheel(+1);
         steps << zoomText();
     }
-    EXPECT_EQ(steps, (QStringList{"300%", "400%", "500%", "600%", "800%", "1000%", "1000%"}));
+    EXPECT_EQ(steps, (QStringList { "300%", "400%", "500%", "600%", "800%", "1000%", "1000%" }));
 
     for (int i = 0; i < 8; ++i)
         wheel(-1);
@@ -211,7 +220,8 @@ TEST_F(Views, CtrlWithTheKeypadPlusZoomsButNotWithShift)
 {
     ToolForm->ZoomInBtnClick();
     ASSERT_EQ(zoomText(), "200%");
-    QKeyEvent ctrlShiftPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    QKeyEvent ctrlShiftPlus(
+        QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
     ScreenForm->FormKeyDown(ctrlShiftPlus);
     EXPECT_EQ(zoomText(), "200%");
     QKeyEvent ctrlPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
@@ -236,16 +246,15 @@ void keyTo(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 }
 
 const ZoomPath zoomPaths[] = {
-    {"ToolbarButtons",
-     [] { ToolForm->ToolBar1->Button(QStringLiteral("ZoomInBtn"))->click(); },
-     [] { ToolForm->ToolBar1->Button(QStringLiteral("ZoomOutBtn"))->click(); }},
-    {"MenuItems", [] { ToolForm->PopupMenu1->Item(QStringLiteral("Hineinzoomen1"))->trigger(); },
-     [] { ToolForm->PopupMenu1->Item(QStringLiteral("Herauszoomen1"))->trigger(); }},
-    {"KeysOnTheSurface", [] { keyTo(ScreenForm, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier); },
-     [] { keyTo(ScreenForm, Qt::Key_Minus, Qt::ControlModifier); }},
-    {"KeysOnThePalette", [] { keyTo(ToolForm, Qt::Key_Equal, Qt::ControlModifier); },
-     [] { keyTo(ToolForm, Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier); }},
-    {"Wheel", [] { ScreenForm->MausradNachricht(+1); }, [] { ScreenForm->MausradNachricht(-1); }},
+    { "ToolbarButtons", [] { ToolForm->ToolBar1->Button(QStringLiteral("ZoomInBtn"))->click(); },
+        [] { ToolForm->ToolBar1->Button(QStringLiteral("ZoomOutBtn"))->click(); } },
+    { "MenuItems", [] { ToolForm->PopupMenu1->Item(QStringLiteral("Hineinzoomen1"))->trigger(); },
+        [] { ToolForm->PopupMenu1->Item(QStringLiteral("Herauszoomen1"))->trigger(); } },
+    { "KeysOnTheSurface", [] { keyTo(ScreenForm, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier); },
+        [] { keyTo(ScreenForm, Qt::Key_Minus, Qt::ControlModifier); } },
+    { "KeysOnThePalette", [] { keyTo(ToolForm, Qt::Key_Equal, Qt::ControlModifier); },
+        [] { keyTo(ToolForm, Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier); } },
+    { "Wheel", [] { ScreenForm->MausradNachricht(+1); }, [] { ScreenForm->MausradNachricht(-1); } },
 };
 
 void PrintTo(const ZoomPath& path, std::ostream* os)
@@ -265,13 +274,14 @@ TEST_P(ZoomSteps, ZoomInToTheLastStepAndOutUntilTheToolComesBack)
         path.zoomIn();
         up << zoomText();
     }
-    EXPECT_EQ(up, (QStringList{"200%", "300%", "400%", "500%", "600%", "800%", "1000%", "1000%", "1000%"}));
+    EXPECT_EQ(
+        up, (QStringList { "200%", "300%", "400%", "500%", "600%", "800%", "1000%", "1000%", "1000%" }));
     QStringList down;
     for (int i = 0; i < 7 && ToolForm->drawing.Werkzeug == Tool::ZoomView; ++i) {
         path.zoomOut();
         down << zoomText();
     }
-    EXPECT_EQ(down, (QStringList{"800%", "600%", "500%", "400%", "300%", "200%", "100%"}));
+    EXPECT_EQ(down, (QStringList { "800%", "600%", "500%", "400%", "300%", "200%", "100%" }));
     EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Line) << "100 % ends the zoom view";
     EXPECT_FALSE(ScreenForm->Img2->isVisible());
     path.zoomOut();
@@ -285,10 +295,12 @@ TEST_F(Views, TheZoomViewShowsEachPicturePixelAsABlock)
 {
     ToolForm->ZoomInit(0, 0);
     ToolForm->ZoomSetzen(0, 0, 4.0f);
-    const QImage shown = ScreenForm->Img2->grab(QRect(0, 0, 40, 40)).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown
+        = ScreenForm->Img2->grab(QRect(0, 0, 40, 40)).toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, ToolForm->drawing.OrigBmp.image().pixel(x / 4, y / 4) & 0xFFFFFF)
+            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF,
+                ToolForm->drawing.OrigBmp.image().pixel(x / 4, y / 4) & 0xFFFFFF)
                 << x << "," << y;
 }
 
@@ -310,7 +322,8 @@ TEST_F(Views, TheMagnifierFollowsThePointerAndAClickSwitchesItsFactor)
     ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 400, 300);
     ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 400, 300);
     EXPECT_EQ(ToolForm->drawing.LupenFaktor, 2);
-    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->drawing.OrigBmp) << "the magnifier never draws on the picture";
+    EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->drawing.OrigBmp)
+        << "the magnifier never draws on the picture";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,20 +90,20 @@ TEST_P(BitmapSize, SetSizeResizesToBlackOrEmpties)
     if (c.empty) {
         EXPECT_EQ(bitmap.width(), 0);
         EXPECT_EQ(bitmap.height(), 0);
-        EXPECT_EQ(bitmap.bounds(), (Rect {0, 0, 0, 0}));
+        EXPECT_EQ(bitmap.bounds(), (Rect { 0, 0, 0, 0 }));
         return;
     }
-    EXPECT_EQ(bitmap.bounds(), (Rect {0, 0, c.width, c.height}));
+    EXPECT_EQ(bitmap.bounds(), (Rect { 0, 0, c.width, c.height }));
     EXPECT_EQ(gditest::countPixels(bitmap, 0), c.width * c.height);
 }
 
 const SizeCase sizeCases[] = {
-    {"larger", 7, 5, false},
-    {"smaller", 2, 1, false},
-    {"one_pixel", 1, 1, false},
-    {"zero_width", 0, 5, true},
-    {"zero_height", 5, 0, true},
-    {"negative", -3, 4, true},
+    { "larger", 7, 5, false },
+    { "smaller", 2, 1, false },
+    { "one_pixel", 1, 1, false },
+    { "zero_width", 0, 5, true },
+    { "zero_height", 5, 0, true },
+    { "negative", -3, 4, true },
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BitmapSize, testing::ValuesIn(sizeCases), RowName());
@@ -133,11 +134,11 @@ TEST_P(BitmapOutside, ReadsBlackAndIgnoresWrites)
 }
 
 const EdgeCase outsideCases[] = {
-    {"left_of_first_column", -1, 0},
-    {"right_of_last_column", 4, 0},
-    {"above_first_row", 0, -1},
-    {"below_last_row", 0, 3},
-    {"far_away", -100000, 1000000},
+    { "left_of_first_column", -1, 0 },
+    { "right_of_last_column", 4, 0 },
+    { "above_first_row", 0, -1 },
+    { "below_last_row", 0, 3 },
+    { "far_away", -100000, 1000000 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Edges, BitmapOutside, testing::ValuesIn(outsideCases), RowName());
@@ -161,7 +162,7 @@ TEST(Bitmap, EmptyBitmapReadsBlackAndIgnoresWrites)
 TEST(Bitmap, FromImageConvertsAnyFormat)
 {
     QImage indexed(2, 1, QImage::Format_Indexed8);
-    indexed.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    indexed.setColorTable({ qRgb(255, 0, 0), qRgb(0, 0, 255) });
     indexed.setPixel(0, 0, 0);
     indexed.setPixel(1, 0, 1);
     const Bitmap bitmap = Bitmap::fromImage(indexed);
@@ -247,32 +248,32 @@ TEST_P(RectOps, UniteAndIntersect)
 }
 
 const UniteCase rectCases[] = {
-    {"overlapping", {0, 0, 10, 10}, {5, 5, 15, 12}, {0, 0, 15, 12}, {5, 5, 10, 10}},
-    {"nested", {0, 0, 10, 10}, {2, 3, 4, 5}, {0, 0, 10, 10}, {2, 3, 4, 5}},
-    {"touching_edges_share_nothing", {0, 0, 5, 5}, {5, 0, 9, 5}, {0, 0, 9, 5}, {0, 0, 0, 0}},
-    {"apart", {0, 0, 2, 2}, {8, 8, 9, 9}, {0, 0, 9, 9}, {0, 0, 0, 0}},
-    {"empty_operand_ignored", {3, 4, 6, 8}, {100, 100, 100, 200}, {3, 4, 6, 8}, {0, 0, 0, 0}},
-    {"negative_coordinates", {-5, -5, 1, 1}, {-2, -8, 3, 0}, {-5, -8, 3, 1}, {-2, -5, 1, 0}},
+    { "overlapping", { 0, 0, 10, 10 }, { 5, 5, 15, 12 }, { 0, 0, 15, 12 }, { 5, 5, 10, 10 } },
+    { "nested", { 0, 0, 10, 10 }, { 2, 3, 4, 5 }, { 0, 0, 10, 10 }, { 2, 3, 4, 5 } },
+    { "touching_edges_share_nothing", { 0, 0, 5, 5 }, { 5, 0, 9, 5 }, { 0, 0, 9, 5 }, { 0, 0, 0, 0 } },
+    { "apart", { 0, 0, 2, 2 }, { 8, 8, 9, 9 }, { 0, 0, 9, 9 }, { 0, 0, 0, 0 } },
+    { "empty_operand_ignored", { 3, 4, 6, 8 }, { 100, 100, 100, 200 }, { 3, 4, 6, 8 }, { 0, 0, 0, 0 } },
+    { "negative_coordinates", { -5, -5, 1, 1 }, { -2, -8, 3, 0 }, { -5, -8, 3, 1 }, { -2, -5, 1, 0 } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Rects, RectOps, testing::ValuesIn(rectCases), RowName());
 
 TEST(Rect, IsHalfOpen)
 {
-    const Rect r {2, 3, 7, 9};
+    const Rect r { 2, 3, 7, 9 };
     EXPECT_EQ(r.width(), 5);
     EXPECT_EQ(r.height(), 6);
     EXPECT_FALSE(r.isEmpty());
-    EXPECT_TRUE((Rect {4, 4, 4, 9}).isEmpty());
-    EXPECT_TRUE((Rect {4, 4, 9, 3}).isEmpty());
+    EXPECT_TRUE((Rect { 4, 4, 4, 9 }).isEmpty());
+    EXPECT_TRUE((Rect { 4, 4, 9, 3 }).isEmpty());
     // A 1 x 1 rectangle holds exactly its top-left pixel.
-    EXPECT_EQ((Rect {4, 4, 5, 5}).intersected({0, 0, 5, 5}), (Rect {4, 4, 5, 5}));
-    EXPECT_TRUE((Rect {4, 4, 5, 5}).intersected({5, 5, 9, 9}).isEmpty());
+    EXPECT_EQ((Rect { 4, 4, 5, 5 }).intersected({ 0, 0, 5, 5 }), (Rect { 4, 4, 5, 5 }));
+    EXPECT_TRUE((Rect { 4, 4, 5, 5 }).intersected({ 5, 5, 9, 9 }).isEmpty());
 }
 
 TEST(Rect, UnitingTwoEmptyRectanglesStaysEmpty)
 {
-    EXPECT_TRUE((Rect {}).united(Rect {5, 5, 5, 9}).isEmpty());
+    EXPECT_TRUE((Rect {}).united(Rect { 5, 5, 5, 9 }).isEmpty());
 }
 
 } // namespace

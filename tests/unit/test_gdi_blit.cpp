@@ -45,7 +45,7 @@ TEST_P(BitBlt, CopiesTheBlockClippedAgainstBothBitmaps)
     canvas.BitBlt(c.dx, c.dy, c.width, c.height, source, c.sx, c.sy);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 12; ++x) {
-            const bool copied = c.copied.intersected({x, y, x + 1, y + 1}) == (Rect {x, y, x + 1, y + 1});
+            const bool copied = c.copied.intersected({ x, y, x + 1, y + 1 }) == (Rect { x, y, x + 1, y + 1 });
             EXPECT_EQ(target.pixel(x, y), copied ? sourcePixel(x - c.dx + c.sx, y - c.dy + c.sy) : 0u)
                 << x << "," << y;
         }
@@ -53,17 +53,17 @@ TEST_P(BitBlt, CopiesTheBlockClippedAgainstBothBitmaps)
 }
 
 const BlitCase blitCases[] = {
-    {"inside_both", 2, 1, 4, 3, 5, 4, {2, 1, 6, 4}},
-    {"whole_source", 0, 0, 10, 8, 0, 0, {0, 0, 10, 8}},
-    {"past_the_destination_right_and_bottom", 9, 7, 6, 6, 0, 0, {9, 7, 12, 9}},
-    {"before_the_destination_left_and_top", -3, -2, 6, 5, 1, 1, {0, 0, 3, 3}},
-    {"past_the_source_right_and_bottom", 0, 0, 8, 8, 6, 5, {0, 0, 4, 3}},
-    {"before_the_source_left_and_top", 4, 4, 5, 5, -2, -3, {6, 7, 9, 9}},
-    {"zero_width", 1, 1, 0, 5, 0, 0, {}},
-    {"negative_height", 1, 1, 5, -5, 0, 0, {}},
-    {"wholly_outside_the_destination", 20, 0, 5, 5, 0, 0, {}},
-    {"wholly_outside_the_source", 0, 0, 5, 5, 10, 0, {}},
-    {"far_away", -2000000000, 2000000000, 5, 5, 0, 0, {}},
+    { "inside_both", 2, 1, 4, 3, 5, 4, { 2, 1, 6, 4 } },
+    { "whole_source", 0, 0, 10, 8, 0, 0, { 0, 0, 10, 8 } },
+    { "past_the_destination_right_and_bottom", 9, 7, 6, 6, 0, 0, { 9, 7, 12, 9 } },
+    { "before_the_destination_left_and_top", -3, -2, 6, 5, 1, 1, { 0, 0, 3, 3 } },
+    { "past_the_source_right_and_bottom", 0, 0, 8, 8, 6, 5, { 0, 0, 4, 3 } },
+    { "before_the_source_left_and_top", 4, 4, 5, 5, -2, -3, { 6, 7, 9, 9 } },
+    { "zero_width", 1, 1, 0, 5, 0, 0, {} },
+    { "negative_height", 1, 1, 5, -5, 0, 0, {} },
+    { "wholly_outside_the_destination", 20, 0, 5, 5, 0, 0, {} },
+    { "wholly_outside_the_source", 0, 0, 5, 5, 10, 0, {} },
+    { "far_away", -2000000000, 2000000000, 5, 5, 0, 0, {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BitBlt, testing::ValuesIn(blitCases), RowName());
@@ -116,22 +116,22 @@ TEST_P(StretchBlt, MapsEachDestinationPixelCentreToASourcePixel)
 }
 
 const StretchCase stretchCases[] = {
-    {"same_size_is_a_copy", {1, 1, 5, 4}, {3, 2, 7, 5}, {{1, 1, 3, 2}, {4, 3, 6, 4}, {5, 1, -1, -1}, {0, 0, -1, -1}},
-        {1, 1, 5, 4}},
-    {"twice_as_large", {0, 0, 8, 6}, {2, 2, 6, 5}, {{0, 0, 2, 2}, {1, 1, 2, 2}, {2, 0, 3, 2}, {7, 5, 5, 4}},
-        {0, 0, 8, 6}},
-    {"three_times_as_large", {0, 0, 9, 9}, {0, 0, 3, 3}, {{2, 2, 0, 0}, {3, 3, 1, 1}, {8, 8, 2, 2}, {5, 6, 1, 2}},
-        {0, 0, 9, 9}},
-    {"half_size_takes_every_other_centre", {0, 0, 5, 4}, {0, 0, 10, 8},
-        {{0, 0, 1, 1}, {1, 0, 3, 1}, {4, 3, 9, 7}, {2, 2, 5, 5}}, {0, 0, 5, 4}},
-    {"clipped_by_the_destination", {-4, -2, 8, 4}, {0, 0, 6, 3},
-        {{0, 0, 2, 1}, {1, 0, 2, 1}, {7, 1, 5, 1}, {8, 0, -1, -1}}, {0, 0, 8, 4}},
-    {"source_rectangle_past_the_source", {0, 0, 12, 6}, {6, 4, 12, 7},
-        {{0, 0, 6, 4}, {7, 5, 9, 6}, {8, 0, -1, -1}, {0, 6, -1, -1}}, {0, 0, 8, 6}},
-    {"empty_source_rectangle", {0, 0, 4, 4}, {2, 2, 2, 5}, {{0, 0, -1, -1}, {1, 1, -1, -1}, {2, 2, -1, -1}, {3, 3, -1, -1}},
-        {}},
-    {"wholly_outside", {20, 20, 30, 30}, {0, 0, 5, 5}, {{0, 0, -1, -1}, {1, 1, -1, -1}, {2, 2, -1, -1}, {3, 3, -1, -1}},
-        {}},
+    { "same_size_is_a_copy", { 1, 1, 5, 4 }, { 3, 2, 7, 5 },
+        { { 1, 1, 3, 2 }, { 4, 3, 6, 4 }, { 5, 1, -1, -1 }, { 0, 0, -1, -1 } }, { 1, 1, 5, 4 } },
+    { "twice_as_large", { 0, 0, 8, 6 }, { 2, 2, 6, 5 },
+        { { 0, 0, 2, 2 }, { 1, 1, 2, 2 }, { 2, 0, 3, 2 }, { 7, 5, 5, 4 } }, { 0, 0, 8, 6 } },
+    { "three_times_as_large", { 0, 0, 9, 9 }, { 0, 0, 3, 3 },
+        { { 2, 2, 0, 0 }, { 3, 3, 1, 1 }, { 8, 8, 2, 2 }, { 5, 6, 1, 2 } }, { 0, 0, 9, 9 } },
+    { "half_size_takes_every_other_centre", { 0, 0, 5, 4 }, { 0, 0, 10, 8 },
+        { { 0, 0, 1, 1 }, { 1, 0, 3, 1 }, { 4, 3, 9, 7 }, { 2, 2, 5, 5 } }, { 0, 0, 5, 4 } },
+    { "clipped_by_the_destination", { -4, -2, 8, 4 }, { 0, 0, 6, 3 },
+        { { 0, 0, 2, 1 }, { 1, 0, 2, 1 }, { 7, 1, 5, 1 }, { 8, 0, -1, -1 } }, { 0, 0, 8, 4 } },
+    { "source_rectangle_past_the_source", { 0, 0, 12, 6 }, { 6, 4, 12, 7 },
+        { { 0, 0, 6, 4 }, { 7, 5, 9, 6 }, { 8, 0, -1, -1 }, { 0, 6, -1, -1 } }, { 0, 0, 8, 6 } },
+    { "empty_source_rectangle", { 0, 0, 4, 4 }, { 2, 2, 2, 5 },
+        { { 0, 0, -1, -1 }, { 1, 1, -1, -1 }, { 2, 2, -1, -1 }, { 3, 3, -1, -1 } }, {} },
+    { "wholly_outside", { 20, 20, 30, 30 }, { 0, 0, 5, 5 },
+        { { 0, 0, -1, -1 }, { 1, 1, -1, -1 }, { 2, 2, -1, -1 }, { 3, 3, -1, -1 } }, {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchBlt, testing::ValuesIn(stretchCases), RowName());

@@ -23,7 +23,7 @@ bool contains(const Rect& r, gdi::Point p)
 TEST(ChangedProperty, EveryChangedPixelLiesInsideTheRecord)
 {
     std::mt19937 random(9);
-    const gdi::RasterOp ops[] = {gdi::R2_NOT, gdi::R2_COPYPEN, gdi::R2_MASKPEN, gdi::R2_BLACK};
+    const gdi::RasterOp ops[] = { gdi::R2_NOT, gdi::R2_COPYPEN, gdi::R2_MASKPEN, gdi::R2_BLACK };
     for (int round = 0; round < 500; ++round) {
         const gditest::Shape shape = gditest::randomShape(random, 40, 30);
         SCOPED_TRACE(shape.describe());
@@ -34,8 +34,8 @@ TEST(ChangedProperty, EveryChangedPixelLiesInsideTheRecord)
         const Rect changed = canvas.takeChangedRect();
         EXPECT_EQ(changed.intersected(bitmap.bounds()), changed);
         for (const gdi::Point p : gditest::differingPixels(bitmap, before))
-            ASSERT_TRUE(contains(changed, p)) << testing::PrintToString(p) << " outside "
-                                              << testing::PrintToString(changed);
+            ASSERT_TRUE(contains(changed, p))
+                << testing::PrintToString(p) << " outside " << testing::PrintToString(changed);
     }
 }
 
@@ -52,7 +52,7 @@ TEST(ChangedProperty, InvertingRecordsTheTightBox)
         shape.draw(canvas, gdi::R2_NOT);
         Rect tight;
         for (const gdi::Point p : gditest::differingPixels(bitmap, before))
-            tight = tight.united({p.x, p.y, p.x + 1, p.y + 1});
+            tight = tight.united({ p.x, p.y, p.x + 1, p.y + 1 });
         ASSERT_EQ(canvas.takeChangedRect(), tight);
     }
 }
@@ -66,10 +66,10 @@ TEST(Changed, UnitesPrimitivesAndStartsAfreshWhenTaken)
     canvas.MoveTo(2, 3);
     canvas.LineTo(6, 3);
     canvas.Rectangle(20, 10, 25, 12);
-    EXPECT_EQ(canvas.takeChangedRect(), (Rect {2, 3, 25, 12}));
+    EXPECT_EQ(canvas.takeChangedRect(), (Rect { 2, 3, 25, 12 }));
     EXPECT_TRUE(canvas.takeChangedRect().isEmpty());
     canvas.setPixel(39, 29, 0x123456);
-    EXPECT_EQ(canvas.takeChangedRect(), (Rect {39, 29, 40, 30}));
+    EXPECT_EQ(canvas.takeChangedRect(), (Rect { 39, 29, 40, 30 }));
 }
 
 TEST(Changed, NothingDrawnRecordsNothing)
@@ -90,7 +90,7 @@ TEST(Changed, MarkAllChangedCoversTheBitmap)
     Bitmap bitmap(40, 30);
     Canvas canvas(bitmap);
     canvas.markAllChanged();
-    EXPECT_EQ(canvas.takeChangedRect(), (Rect {0, 0, 40, 30}));
+    EXPECT_EQ(canvas.takeChangedRect(), (Rect { 0, 0, 40, 30 }));
 }
 
 TEST(Changed, RecordIsClippedToABitmapThatShrankMeanwhile)
@@ -99,7 +99,7 @@ TEST(Changed, RecordIsClippedToABitmapThatShrankMeanwhile)
     Canvas canvas(bitmap);
     canvas.markAllChanged();
     bitmap.setSize(10, 8);
-    EXPECT_EQ(canvas.takeChangedRect(), (Rect {0, 0, 10, 8}));
+    EXPECT_EQ(canvas.takeChangedRect(), (Rect { 0, 0, 10, 8 }));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QString>
+
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -126,42 +127,42 @@ TEST_P(Golden, CanvasDrawsTheReferencePicture)
         ASSERT_TRUE(runCommand(canvas, line)) << "unknown command: " << line;
 
     const std::vector<gdi::Point> differing = gditest::differingPixels(bitmap, expected);
-    EXPECT_LE(int(differing.size()), c.tolerance) << "first differing pixel: "
-                                                  << testing::PrintToString(differing.front());
+    EXPECT_LE(int(differing.size()), c.tolerance)
+        << "first differing pixel: " << testing::PrintToString(differing.front());
 }
 
 const GoldenCase goldenCases[] = {
-    {"lines_octants", 0},
-    {"lines_axes", 0},
-    {"lines_joints", 0},
-    {"rects_thin", 0},
-    {"ellipses_small", 0},
-    {"ellipses_shapes", 0},
-    {"wide_3_lines", 0},
-    {"wide_3_outlines", 0},
-    {"wide_7_lines", 0},
-    {"wide_7_outlines", 0},
-    {"wide_13_lines", 0},
-    {"wide_13_outlines", 0},
-    {"wide_21_lines", 0},
-    {"wide_21_outlines", 0},
-    {"dots", 0},
-    {"filled", 0},
-    {"maskpen", 0},
-    {"not_once", 0},
-    {"not_twice", 0},
-    {"clip_edges", 0},
-    {"clip_far", 0},
+    { "lines_octants", 0 },
+    { "lines_axes", 0 },
+    { "lines_joints", 0 },
+    { "rects_thin", 0 },
+    { "ellipses_small", 0 },
+    { "ellipses_shapes", 0 },
+    { "wide_3_lines", 0 },
+    { "wide_3_outlines", 0 },
+    { "wide_7_lines", 0 },
+    { "wide_7_outlines", 0 },
+    { "wide_13_lines", 0 },
+    { "wide_13_outlines", 0 },
+    { "wide_21_lines", 0 },
+    { "wide_21_outlines", 0 },
+    { "dots", 0 },
+    { "filled", 0 },
+    { "maskpen", 0 },
+    { "not_once", 0 },
+    { "not_twice", 0 },
+    { "clip_edges", 0 },
+    { "clip_far", 0 },
     // Ellipse boxes wider or higher than 32768 pixels are worked out row by
     // row for the visible rows instead of walked point by point as the
     // reference does; the outlines agree to within 2 pixels here.
-    {"clip_huge", 2},
+    { "clip_huge", 2 },
     // Where a one-pixel outline's path runs over a pixel twice (a rectangle one
     // pixel high or wide, the middle row of an ellipse three pixels high), the
     // reference inverts that pixel twice and so leaves it alone. The canvas
     // covers each pixel of a primitive once, so that rubber bands stay visible:
     // the 34 pixels of those paths differ, and only those.
-    {"not_degenerate", 34},
+    { "not_degenerate", 34 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Golden, testing::ValuesIn(goldenCases), gditest::RowName());

@@ -30,13 +30,14 @@ std::vector<Point> linePixels(Point from, Point to, int penWidth = 1)
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x)
             if (bitmap.pixel(x, y) != white)
-                pixels.push_back({x, y});
+                pixels.push_back({ x, y });
     return pixels;
 }
 
 std::vector<Point> sorted(std::vector<Point> points)
 {
-    std::sort(points.begin(), points.end(), [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::sort(
+        points.begin(), points.end(), [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return points;
 }
 
@@ -57,28 +58,29 @@ TEST_P(LinePixels, MatchTheReference)
 // Taken from the reference renderer. Where the ideal line passes exactly
 // half-way between two pixels, the smaller minor coordinate wins.
 const LineCase lineCases[] = {
-    {"shallow_down_right_ties_take_the_upper_pixel", {2, 2}, {10, 6},
-        {{2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 4}, {7, 4}, {8, 5}, {9, 5}}},
-    {"shallow_up_right_ties_take_the_upper_pixel", {2, 6}, {10, 2},
-        {{2, 6}, {3, 5}, {4, 5}, {5, 4}, {6, 4}, {7, 3}, {8, 3}, {9, 2}}},
-    {"steep_down_right_ties_take_the_left_pixel", {2, 2}, {6, 10},
-        {{2, 2}, {2, 3}, {3, 4}, {3, 5}, {4, 6}, {4, 7}, {5, 8}, {5, 9}}},
-    {"steep_down_left_ties_take_the_left_pixel", {6, 2}, {2, 10},
-        {{6, 2}, {5, 3}, {5, 4}, {4, 5}, {4, 6}, {3, 7}, {3, 8}, {2, 9}}},
-    {"slope_one_third", {2, 2}, {8, 4}, {{2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 3}, {7, 4}}},
-    {"horizontal_leftwards", {9, 3}, {3, 3}, {{9, 3}, {8, 3}, {7, 3}, {6, 3}, {5, 3}, {4, 3}}},
-    {"vertical_upwards", {1, 9}, {1, 6}, {{1, 9}, {1, 8}, {1, 7}}},
-    {"diagonal", {2, 2}, {6, 6}, {{2, 2}, {3, 3}, {4, 4}, {5, 5}}},
-    {"one_step_draws_its_start_only", {4, 4}, {5, 4}, {{4, 4}}},
-    {"one_diagonal_step", {4, 4}, {3, 5}, {{4, 4}}},
-    {"zero_length_draws_nothing", {4, 4}, {4, 4}, {}},
+    { "shallow_down_right_ties_take_the_upper_pixel", { 2, 2 }, { 10, 6 },
+        { { 2, 2 }, { 3, 2 }, { 4, 3 }, { 5, 3 }, { 6, 4 }, { 7, 4 }, { 8, 5 }, { 9, 5 } } },
+    { "shallow_up_right_ties_take_the_upper_pixel", { 2, 6 }, { 10, 2 },
+        { { 2, 6 }, { 3, 5 }, { 4, 5 }, { 5, 4 }, { 6, 4 }, { 7, 3 }, { 8, 3 }, { 9, 2 } } },
+    { "steep_down_right_ties_take_the_left_pixel", { 2, 2 }, { 6, 10 },
+        { { 2, 2 }, { 2, 3 }, { 3, 4 }, { 3, 5 }, { 4, 6 }, { 4, 7 }, { 5, 8 }, { 5, 9 } } },
+    { "steep_down_left_ties_take_the_left_pixel", { 6, 2 }, { 2, 10 },
+        { { 6, 2 }, { 5, 3 }, { 5, 4 }, { 4, 5 }, { 4, 6 }, { 3, 7 }, { 3, 8 }, { 2, 9 } } },
+    { "slope_one_third", { 2, 2 }, { 8, 4 }, { { 2, 2 }, { 3, 2 }, { 4, 3 }, { 5, 3 }, { 6, 3 }, { 7, 4 } } },
+    { "horizontal_leftwards", { 9, 3 }, { 3, 3 },
+        { { 9, 3 }, { 8, 3 }, { 7, 3 }, { 6, 3 }, { 5, 3 }, { 4, 3 } } },
+    { "vertical_upwards", { 1, 9 }, { 1, 6 }, { { 1, 9 }, { 1, 8 }, { 1, 7 } } },
+    { "diagonal", { 2, 2 }, { 6, 6 }, { { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 } } },
+    { "one_step_draws_its_start_only", { 4, 4 }, { 5, 4 }, { { 4, 4 } } },
+    { "one_diagonal_step", { 4, 4 }, { 3, 5 }, { { 4, 4 } } },
+    { "zero_length_draws_nothing", { 4, 4 }, { 4, 4 }, {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, LinePixels, testing::ValuesIn(lineCases), RowName());
 
 TEST(Line, PenWidthZeroDrawsLikeWidthOne)
 {
-    EXPECT_EQ(linePixels({1, 1}, {10, 7}, 0), linePixels({1, 1}, {10, 7}, 1));
+    EXPECT_EQ(linePixels({ 1, 1 }, { 10, 7 }, 0), linePixels({ 1, 1 }, { 10, 7 }, 1));
 }
 
 TEST(Line, LineToMovesTheCurrentPosition)
@@ -86,11 +88,11 @@ TEST(Line, LineToMovesTheCurrentPosition)
     Bitmap bitmap(10, 10);
     Canvas canvas(bitmap);
     canvas.MoveTo(2, 3);
-    EXPECT_EQ(canvas.currentPosition(), (Point {2, 3}));
+    EXPECT_EQ(canvas.currentPosition(), (Point { 2, 3 }));
     canvas.LineTo(7, 5);
-    EXPECT_EQ(canvas.currentPosition(), (Point {7, 5}));
+    EXPECT_EQ(canvas.currentPosition(), (Point { 7, 5 }));
     canvas.LineTo(-50, 900);
-    EXPECT_EQ(canvas.currentPosition(), (Point {-50, 900}));
+    EXPECT_EQ(canvas.currentPosition(), (Point { -50, 900 }));
 }
 
 // For any line: the start is drawn, the end is not, it has one pixel per step
@@ -100,13 +102,15 @@ TEST(LineProperty, EndLeftOutAndDirectionDoesNotMatter)
     std::mt19937 random(7);
     std::uniform_int_distribution<int> coordinate(0, 11);
     for (int round = 0; round < 300; ++round) {
-        const Point a {coordinate(random), coordinate(random)};
-        const Point b {coordinate(random), coordinate(random)};
-        SCOPED_TRACE(testing::Message() << "line " << testing::PrintToString(a) << " to "
-                                        << testing::PrintToString(b));
+        const Point a { coordinate(random), coordinate(random) };
+        const Point b { coordinate(random), coordinate(random) };
+        SCOPED_TRACE(testing::Message()
+            << "line " << testing::PrintToString(a) << " to " << testing::PrintToString(b));
         std::vector<Point> forward = linePixels(a, b);
         std::vector<Point> backward = linePixels(b, a);
-        const auto has = [](const std::vector<Point>& v, Point p) { return std::find(v.begin(), v.end(), p) != v.end(); };
+        const auto has = [](const std::vector<Point>& v, Point p) {
+            return std::find(v.begin(), v.end(), p) != v.end();
+        };
         if (a == b) {
             EXPECT_TRUE(forward.empty());
             continue;
@@ -126,7 +130,7 @@ TEST(Polyline, OnePixelPenLeavesOutOnlyTheLastPoint)
     Canvas canvas(bitmap);
     canvas.setPen(0, 1);
     canvas.setRasterOp(gdi::R2_NOT);
-    const Point points[] = {{1, 1}, {8, 1}, {8, 8}, {1, 8}};
+    const Point points[] = { { 1, 1 }, { 8, 1 }, { 8, 8 }, { 1, 8 } };
     canvas.Polyline(points);
     // Joints inverted once, the last point not at all.
     EXPECT_EQ(bitmap.pixel(8, 1), 0u);
@@ -140,7 +144,7 @@ TEST(Polyline, PathOverItselfIsCoveredOnce)
     Bitmap bitmap = gditest::filledBitmap(12, 12, white);
     Canvas canvas(bitmap);
     canvas.setRasterOp(gdi::R2_NOT);
-    const Point there_and_back[] = {{1, 5}, {10, 5}, {1, 5}, {10, 5}};
+    const Point there_and_back[] = { { 1, 5 }, { 10, 5 }, { 1, 5 }, { 10, 5 } };
     canvas.Polyline(there_and_back);
     EXPECT_EQ(gditest::countPixels(bitmap, 0), 10);
 }
@@ -151,7 +155,7 @@ TEST(Polyline, FewerThanTwoPointsDrawNothing)
     const Bitmap before = bitmap;
     Canvas canvas(bitmap);
     canvas.setPen(0, 13);
-    const Point one[] = {{5, 5}};
+    const Point one[] = { { 5, 5 } };
     canvas.Polyline(one);
     canvas.Polyline({});
     EXPECT_EQ(bitmap, before);

@@ -78,12 +78,12 @@ TEST_P(MaskPen, CoveredPixelsBecomePenAndPicture)
 }
 
 const MaskCase maskCases[] = {
-    {"yellow_over_white_gives_yellow", 0xFFFFFF, 0x00FFFF, 0x00FFFF},
-    {"yellow_over_black_stays_black", 0x000000, 0x00FFFF, 0x000000},
-    {"yellow_over_yellow_stays_yellow", 0x00FFFF, 0x00FFFF, 0x00FFFF},
-    {"red_over_green_gives_black", 0x00FF00, 0x0000FF, 0x000000},
-    {"red_keeps_the_red_channel", 0x806040, 0x0000FF, 0x000040},
-    {"white_changes_nothing", 0x123456, 0xFFFFFF, 0x123456},
+    { "yellow_over_white_gives_yellow", 0xFFFFFF, 0x00FFFF, 0x00FFFF },
+    { "yellow_over_black_stays_black", 0x000000, 0x00FFFF, 0x000000 },
+    { "yellow_over_yellow_stays_yellow", 0x00FFFF, 0x00FFFF, 0x00FFFF },
+    { "red_over_green_gives_black", 0x00FF00, 0x0000FF, 0x000000 },
+    { "red_keeps_the_red_channel", 0x806040, 0x0000FF, 0x000040 },
+    { "white_changes_nothing", 0x123456, 0xFFFFFF, 0x123456 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MaskPen, testing::ValuesIn(maskCases), RowName());
@@ -135,9 +135,9 @@ TEST_P(SettingOps, SetTheCoveredPixels)
 }
 
 const SetCase settingCases[] = {
-    {"copypen_sets_the_pen_colour", gdi::R2_COPYPEN, 0x123456, 0x123456},
-    {"copypen_white_over_anything_gives_white", gdi::R2_COPYPEN, 0xFFFFFF, 0xFFFFFF},
-    {"black_ignores_the_pen_colour", gdi::R2_BLACK, 0x123456, 0x000000},
+    { "copypen_sets_the_pen_colour", gdi::R2_COPYPEN, 0x123456, 0x123456 },
+    { "copypen_white_over_anything_gives_white", gdi::R2_COPYPEN, 0xFFFFFF, 0xFFFFFF },
+    { "black_ignores_the_pen_colour", gdi::R2_BLACK, 0x123456, 0x000000 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingOps, testing::ValuesIn(settingCases), RowName());

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+
 #include <gtest/gtest.h>
 #include <random>
 
@@ -26,7 +27,7 @@ Rect inkBox(const Bitmap& bitmap)
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x)
             if (bitmap.pixel(x, y) != white)
-                box = box.united({x, y, x + 1, y + 1});
+                box = box.united({ x, y, x + 1, y + 1 });
     return box;
 }
 
@@ -68,13 +69,13 @@ TEST_P(WideDot, OnePixelRectangleWithTheWidePenPaintsTheSameDot)
 
 // Counts as the reference renders them (fixtures/gdi/dots.ppm).
 const DotCase dotCases[] = {
-    {"width_2", 2, 4, {19, 19, 21, 21}},
-    {"width_3", 3, 5, {19, 19, 22, 22}},
-    {"width_4", 4, 12, {18, 18, 22, 22}},
-    {"width_7", 7, 37, {17, 17, 24, 24}},
-    {"width_12", 12, 112, {14, 14, 26, 26}},
-    {"width_13", 13, 129, {14, 14, 27, 27}},
-    {"width_21", 21, 349, {10, 10, 31, 31}},
+    { "width_2", 2, 4, { 19, 19, 21, 21 } },
+    { "width_3", 3, 5, { 19, 19, 22, 22 } },
+    { "width_4", 4, 12, { 18, 18, 22, 22 } },
+    { "width_7", 7, 37, { 17, 17, 24, 24 } },
+    { "width_12", 12, 112, { 14, 14, 26, 26 } },
+    { "width_13", 13, 129, { 14, 14, 27, 27 } },
+    { "width_21", 21, 349, { 10, 10, 31, 31 } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Widths, WideDot, testing::ValuesIn(dotCases), RowName());
@@ -91,7 +92,8 @@ TEST(WideDot, MatchesTheGoldenDot)
     // The golden's 13-pixel dot sits at (24, 22).
     for (int dy = -8; dy <= 8; ++dy)
         for (int dx = -8; dx <= 8; ++dx)
-            EXPECT_EQ(bitmap.pixel(20 + dx, 20 + dy) == 0, golden.pixel(24 + dx, 22 + dy) == 0) << dx << "," << dy;
+            EXPECT_EQ(bitmap.pixel(20 + dx, 20 + dy) == 0, golden.pixel(24 + dx, 22 + dy) == 0)
+                << dx << "," << dy;
 }
 
 // A wide line covers both end dots and the band between them.
@@ -102,8 +104,8 @@ TEST(WideLine, CoversBothRoundEnds)
     canvas.setPen(0, 13);
     canvas.MoveTo(15, 20);
     canvas.LineTo(45, 20);
-    EXPECT_EQ(inkBox(line), (Rect {9, 14, 52, 27}));
-    for (const Point end : {Point {15, 20}, Point {45, 20}}) {
+    EXPECT_EQ(inkBox(line), (Rect { 9, 14, 52, 27 }));
+    for (const Point end : { Point { 15, 20 }, Point { 45, 20 } }) {
         Bitmap dot = gditest::filledBitmap(60, 40, white);
         Canvas dotCanvas(dot);
         dotCanvas.setPen(0, 13);
@@ -117,7 +119,7 @@ TEST(WideLine, CoversBothRoundEnds)
 // A wide polyline is the union of its segments' lines, each pixel inverted once.
 TEST(WidePolyline, CoversTheUnionOfItsSegmentsOnce)
 {
-    const Point points[] = {{5, 5}, {50, 30}, {10, 32}, {45, 4}};
+    const Point points[] = { { 5, 5 }, { 50, 30 }, { 10, 32 }, { 45, 4 } };
     Bitmap united = gditest::filledBitmap(60, 40, white);
     Canvas unitedCanvas(united);
     unitedCanvas.setPen(0, 7);
@@ -159,18 +161,18 @@ TEST_P(OnePixelOutline, LiesOnTheOutermostPixelsOfTheHalfOpenBox)
 }
 
 const BoxCase boxCases[] = {
-    {"rectangle", false, 2, 3, 7, 9, {2, 3, 7, 9}},
-    {"rectangle_swapped_corners", false, 7, 9, 2, 3, {2, 3, 7, 9}},
-    {"rectangle_two_by_two", false, 4, 4, 6, 6, {4, 4, 6, 6}},
-    {"rectangle_one_by_one_draws_nothing", false, 4, 4, 5, 5, {}},
-    {"rectangle_zero_width_draws_nothing", false, 4, 4, 4, 9, {}},
-    {"rectangle_one_wide", false, 4, 4, 5, 9, {4, 4, 5, 9}},
-    {"ellipse_odd", true, 3, 2, 16, 15, {3, 2, 16, 15}},
-    {"ellipse_even", true, 3, 2, 17, 12, {3, 2, 17, 12}},
-    {"ellipse_swapped_corners", true, 17, 12, 3, 2, {3, 2, 17, 12}},
-    {"ellipse_three_by_three", true, 5, 5, 8, 8, {5, 5, 8, 8}},
-    {"ellipse_two_high_is_a_rectangle", true, 5, 5, 12, 7, {5, 5, 12, 7}},
-    {"ellipse_one_by_one_draws_nothing", true, 5, 5, 6, 6, {}},
+    { "rectangle", false, 2, 3, 7, 9, { 2, 3, 7, 9 } },
+    { "rectangle_swapped_corners", false, 7, 9, 2, 3, { 2, 3, 7, 9 } },
+    { "rectangle_two_by_two", false, 4, 4, 6, 6, { 4, 4, 6, 6 } },
+    { "rectangle_one_by_one_draws_nothing", false, 4, 4, 5, 5, {} },
+    { "rectangle_zero_width_draws_nothing", false, 4, 4, 4, 9, {} },
+    { "rectangle_one_wide", false, 4, 4, 5, 9, { 4, 4, 5, 9 } },
+    { "ellipse_odd", true, 3, 2, 16, 15, { 3, 2, 16, 15 } },
+    { "ellipse_even", true, 3, 2, 17, 12, { 3, 2, 17, 12 } },
+    { "ellipse_swapped_corners", true, 17, 12, 3, 2, { 3, 2, 17, 12 } },
+    { "ellipse_three_by_three", true, 5, 5, 8, 8, { 5, 5, 8, 8 } },
+    { "ellipse_two_high_is_a_rectangle", true, 5, 5, 12, 7, { 5, 5, 12, 7 } },
+    { "ellipse_one_by_one_draws_nothing", true, 5, 5, 6, 6, {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(Boxes, OnePixelOutline, testing::ValuesIn(boxCases), RowName());
@@ -196,7 +198,7 @@ TEST(Rectangle, WidePenIsCentredOnTheBorder)
     canvas.setBrush(gdi::BrushStyle::Hollow);
     canvas.Rectangle(10, 10, 30, 25);
     // The border runs through 10..29 and 10..24; the pen reaches 3 pixels to either side.
-    EXPECT_EQ(inkBox(bitmap), (Rect {7, 7, 33, 28}));
+    EXPECT_EQ(inkBox(bitmap), (Rect { 7, 7, 33, 28 }));
     EXPECT_EQ(bitmap.pixel(13, 17), 0u);
     EXPECT_EQ(bitmap.pixel(14, 17), white);
     EXPECT_EQ(bitmap.pixel(7, 17), 0u);
@@ -259,10 +261,10 @@ TEST_P(Brush, OutlineAndFillCoverEachPixelOnce)
 }
 
 const BrushCase brushCases[] = {
-    {"rectangle_one_pixel_pen", false, 1},
-    {"rectangle_wide_pen", false, 7},
-    {"ellipse_one_pixel_pen", true, 1},
-    {"ellipse_wide_pen", true, 13},
+    { "rectangle_one_pixel_pen", false, 1 },
+    { "rectangle_wide_pen", false, 7 },
+    { "ellipse_one_pixel_pen", true, 1 },
+    { "ellipse_wide_pen", true, 13 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Brush, testing::ValuesIn(brushCases), RowName());

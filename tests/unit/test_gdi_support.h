@@ -28,8 +28,7 @@ namespace gditest {
 
 // Names the rows of the parameterised tests.
 struct RowName {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& info) const
+    template <class Case> std::string operator()(const testing::TestParamInfo<Case>& info) const
     {
         return info.param.name;
     }
@@ -60,7 +59,7 @@ inline std::vector<gdi::Point> differingPixels(const gdi::Bitmap& a, const gdi::
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
-                points.push_back({x, y});
+                points.push_back({ x, y });
     return points;
 }
 
@@ -88,7 +87,7 @@ struct Shape {
         canvas.setBrush(brush, 0x00FF00);
         std::vector<gdi::Point> moved;
         for (const gdi::Point& p : points)
-            moved.push_back({p.x + offset.x, p.y + offset.y});
+            moved.push_back({ p.x + offset.x, p.y + offset.y });
         switch (kind) {
         case Line:
             canvas.MoveTo(moved[0].x, moved[0].y);
@@ -108,7 +107,7 @@ struct Shape {
 
     std::string describe() const
     {
-        static const char* const names[] = {"line", "polyline", "rectangle", "ellipse"};
+        static const char* const names[] = { "line", "polyline", "rectangle", "ellipse" };
         std::ostringstream text;
         text << names[kind] << " pen " << penWidth
              << (brush == gdi::BrushStyle::Solid ? " solid" : " hollow");
@@ -124,7 +123,7 @@ inline Shape randomShape(std::mt19937& random, int width, int height)
 {
     std::uniform_int_distribution<int> kindOf(0, 3);
     std::uniform_int_distribution<int> pick(0, 99);
-    static const int widths[] = {0, 1, 1, 2, 3, 4, 5, 7, 13, 21};
+    static const int widths[] = { 0, 1, 1, 2, 3, 4, 5, 7, 13, 21 };
     Shape shape;
     shape.kind = Shape::Kind(kindOf(random));
     shape.penWidth = widths[std::uniform_int_distribution<int>(0, 9)(random)];
@@ -139,7 +138,7 @@ inline Shape randomShape(std::mt19937& random, int width, int height)
     };
     const int count = shape.kind == Shape::Polyline ? std::uniform_int_distribution<int>(2, 6)(random) : 2;
     for (int i = 0; i < count; ++i)
-        shape.points.push_back({coordinate(width), coordinate(height)});
+        shape.points.push_back({ coordinate(width), coordinate(height) });
     return shape;
 }
 

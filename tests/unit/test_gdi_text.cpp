@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +31,7 @@ Rect changedBox(const Bitmap& a, const Bitmap& b)
 {
     Rect box;
     for (const gdi::Point p : gditest::differingPixels(a, b))
-        box = box.united({p.x, p.y, p.x + 1, p.y + 1});
+        box = box.united({ p.x, p.y, p.x + 1, p.y + 1 });
     return box;
 }
 
@@ -57,7 +58,7 @@ TEST_P(TextOut, ChangesPixelsOnlyInsideTheMeasuredCell)
     const gdi::TextSize size = canvas.textExtent(text);
     canvas.TextOut(80, 8, text);
     const int left = c.align == gdi::TextAlign::CenterTop ? 80 - size.width / 2 : 80;
-    const Rect cell {left, 8, left + size.width, 8 + size.height};
+    const Rect cell { left, 8, left + size.width, 8 + size.height };
     const Rect changed = changedBox(bitmap, before);
     ASSERT_FALSE(changed.isEmpty());
     EXPECT_EQ(changed.intersected(cell), changed);
@@ -65,10 +66,10 @@ TEST_P(TextOut, ChangesPixelsOnlyInsideTheMeasuredCell)
 }
 
 const TextCase textCases[] = {
-    {"left_top", "Hallo Welt", gdi::TextAlign::LeftTop, gdi::R2_COPYPEN},
-    {"centre_top", "Hallo Welt", gdi::TextAlign::CenterTop, gdi::R2_COPYPEN},
-    {"umlauts", "Größe", gdi::TextAlign::LeftTop, gdi::R2_COPYPEN},
-    {"under_an_inverting_pen", "Text", gdi::TextAlign::CenterTop, gdi::R2_NOT},
+    { "left_top", "Hallo Welt", gdi::TextAlign::LeftTop, gdi::R2_COPYPEN },
+    { "centre_top", "Hallo Welt", gdi::TextAlign::CenterTop, gdi::R2_COPYPEN },
+    { "umlauts", "Größe", gdi::TextAlign::LeftTop, gdi::R2_COPYPEN },
+    { "under_an_inverting_pen", "Text", gdi::TextAlign::CenterTop, gdi::R2_NOT },
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextOut, testing::ValuesIn(textCases), RowName());

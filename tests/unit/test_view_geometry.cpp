@@ -329,8 +329,7 @@ class ZoomOffsetsEinpassenTest : public testing::TestWithParam<ClampCase> { };
 TEST_P(ZoomOffsetsEinpassenTest, PictureCoversTheView)
 {
     const ClampCase& c = GetParam();
-    expectOffsets(
-        clampZoomOffsets(c.offH, c.offV, c.faktor, 1600, 1200, c.bitmapW, c.bitmapH), c.expected);
+    expectOffsets(clampZoomOffsets(c.offH, c.offV, c.faktor, 1600, 1200, c.bitmapW, c.bitmapH), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomOffsetsEinpassenTest, testing::ValuesIn(clampCases), RowName());
