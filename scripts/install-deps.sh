@@ -19,7 +19,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   # display, window manager, X tools, keyboard layouts, pictures, clipboard, fuzzing
   xvfb openbox xdotool x11-utils x11-xkb-utils wmctrl imagemagick poppler-utils xclip
-  python3 clang libclang-rt-14-dev
+  python3 clang clang-format libclang-rt-14-dev
   # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
   cups-daemon cups-client cups-filters-core-drivers
   # the Debian package and its desktop and AppStream files

@@ -7,6 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 "$root/scripts/install-deps.sh" test
+
+# Every C++ source as the repository's .clang-format has it.
+(cd "$root" && find app bench controls drawing fuzz gdi output palette settings surface tests \
+  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
