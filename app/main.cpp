@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
 #include "app/NoMultiInst.h"
+#include "app/ProcessMemory.h"
 #include "app/QtTranslation.h"
 #include "app/SessionEnd.h"
 #include "app/StartChannel.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "scrawlpad: %s\n", problem->c_str());
         return 1;
     }
+    returnLargeBlocksOnFree();
     QApplication app(argc, argv);
     QTranslator qtTexts;
     installQtTranslation(qtTexts);

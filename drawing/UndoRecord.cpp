@@ -25,6 +25,5 @@ PointerPoints UndoRecord::restore(DrawingState& state, gdi::Bitmap& picture) con
     state.Werkzeug = VorigesWerkzeug;
     state.Strichdicke = previousWidth;
     picture = UndoBmp;
-    picture.detach();
     return { VorigesAktX, VorigesAktY, VorigesStartX, VorigesStartY };
 }

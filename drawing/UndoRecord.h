@@ -29,13 +29,13 @@ struct UndoRecord {
     int VorigesStartY = -1;
 
     // Keeps the picture, the points and the state's tool, width and area. The
-    // picture is shared until one side draws: a picture about to be drawn on
-    // takes its own copy (Bitmap::detach) before the drawing starts.
+    // picture shares its tiles with the one drawn on, until a stroke gives the
+    // tiles it touches copies of their own.
     void take(const gdi::Bitmap& picture, PointerPoints points, const DrawingState& state);
     // Keeps the picture and the points again, the rest as taken.
     void retake(const gdi::Bitmap& picture, PointerPoints points);
     // Puts the tool, the width and the area back into the state and the
-    // picture into `picture`, with pixels of its own; returns the points. The
+    // picture into `picture`, sharing its tiles; returns the points. The
     // record stays as it is, so restoring again gives the same. The width is
     // the measure of the kept feedback: once that is off, the width command
     // applies the current width again, which undo does not change.

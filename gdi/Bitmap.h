@@ -5,6 +5,8 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace gdi {
 
@@ -70,25 +72,39 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// A picture of 32-bit pixels. Copies are cheap: the pixel memory is shared
-// until one side writes to it, so copying a whole screen picture at a press
-// costs nothing until the first stroke touches it.
+namespace detail {
+class PixelAccess;
+class PixelWriter;
+}
+
+// A picture of 32-bit pixels, kept in square tiles. Copies are cheap: a copy
+// shares every tile with its original, and a write gives the written tile
+// alone memory of its own, so that screen-sized pictures copied at every
+// press cost only the tiles a stroke touches.
 class Bitmap {
 public:
+    // Edge length of a tile in pixels.
+    static constexpr int TileSize = 64;
+
     Bitmap() = default;
     Bitmap(int width, int height);
+    Bitmap(const Bitmap&) = default;
+    Bitmap& operator=(const Bitmap&) = default;
+    // A bitmap moved from is empty.
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
 
     int width() const
     {
-        return m_image.width();
+        return m_width;
     }
     int height() const
     {
-        return m_image.height();
+        return m_height;
     }
     bool isEmpty() const
     {
-        return m_image.isNull();
+        return m_tiles.empty();
     }
     Rect bounds() const
     {
@@ -99,13 +115,6 @@ public:
     void setSize(int width, int height);
     // Frees the pixel memory.
     void clear();
-    // Gives this bitmap pixel memory of its own now, so that the next drawing
-    // on it copies nothing (a picture about to be drawn on takes its copy
-    // here, not during a pointer move).
-    void detach()
-    {
-        m_image.detach();
-    }
 
     // Reading outside the bitmap gives 0 (black); writing there does nothing.
     Color pixel(int x, int y) const;
@@ -114,29 +123,52 @@ public:
     // Fills the whole bitmap.
     void fill(Color color);
 
-    // The pixels as a Qt image in Format_RGB32 (shared, no copy), for display,
-    // encoders and the clipboard.
-    const QImage& image() const
-    {
-        return m_image;
-    }
+    // The pixels as one Qt image in Format_RGB32, for encoders, printing and
+    // the clipboard: a new copy each call.
+    QImage toImage() const;
+    // The same image, made on first use and kept (shared by copies) until the
+    // bitmap is written; it costs a flat copy of the picture while it lives.
+    const QImage& image() const;
     // A bitmap with the pixels of any Qt image (converted to 32 bits).
     static Bitmap fromImage(const QImage& image);
 
-    bool operator==(const Bitmap& other) const
-    {
-        return m_image == other.m_image;
-    }
+    // Whether both hold the same memory for the tile at (column, row) of
+    // TileSize x TileSize pixels; false where either has no such tile.
+    bool sharesTile(const Bitmap& other, int column, int row) const;
+
+    bool operator==(const Bitmap& other) const;
 
 private:
-    friend class Canvas;
-    // Writable pixel memory for the canvas; detaches a shared copy once.
-    QImage& writableImage()
-    {
-        return m_image;
-    }
+    friend class detail::PixelAccess;
+    friend class detail::PixelWriter;
+    using Tile = std::shared_ptr<std::uint32_t[]>;
 
-    QImage m_image;
+    int tileColumns() const
+    {
+        return (m_width + TileSize - 1) / TileSize;
+    }
+    int tileRows() const
+    {
+        return (m_height + TileSize - 1) / TileSize;
+    }
+    // Gives the tile memory of this bitmap's own, with the same pixels.
+    static void unshare(Tile& tile);
+
+    // Before writing: the flat image, if one was made, no longer shows this bitmap.
+    void forgetFlat()
+    {
+        if (m_flat.use_count() != 1 || !m_flat->isNull())
+            newFlat();
+    }
+    void newFlat();
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<Tile> m_tiles; // row by row; TileSize x TileSize pixels each, edge tiles too
+    // Where image() keeps its flat image; shared by copies until one is written.
+    // Every bitmap with pixels has one, so that a copy finds the image its
+    // original makes later.
+    mutable std::shared_ptr<QImage> m_flat;
 };
 
 } // namespace gdi

@@ -17,10 +17,27 @@ namespace gdi {
 
 namespace {
 
-// Text is measured on the device it is drawn on, so both agree on the resolution.
-QFontMetrics metricsFor(const QFont& font, const QImage& image)
+// Text is measured on the kind of device it is drawn on, an image, so that
+// both agree on the resolution.
+QFontMetrics metricsFor(const QFont& font, const Bitmap& bitmap)
 {
-    return QFontMetrics(font, image.isNull() ? nullptr : &image);
+    if (bitmap.isEmpty())
+        return QFontMetrics(font, nullptr);
+    const QImage device(1, 1, QImage::Format_RGB32);
+    return QFontMetrics(font, &device);
+}
+
+constexpr int T = Bitmap::TileSize;
+
+// The source of a block copy, read through a copy when it is the target
+// itself: the copy keeps the pixels as they were while the target's tiles
+// become its own.
+const Bitmap& unaliased(const Bitmap& source, const Bitmap& target, Bitmap& copy)
+{
+    if (&source != &target)
+        return source;
+    copy = source;
+    return copy;
 }
 
 // A block clipped against both bitmaps: offsets [x0, x1) x [y0, y1) into it.
@@ -132,14 +149,13 @@ void Canvas::paint(detail::Coverage& coverage, Color color)
     const std::vector<detail::Span>& spans = coverage.spans();
     if (spans.empty())
         return;
-    QImage& image = m_target.writableImage();
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
     const std::uint32_t value = toQRgb(color);
-    for (const detail::Span& span : spans) {
-        auto* row = reinterpret_cast<std::uint32_t*>(bits + span.y * stride);
-        detail::applyRasterOp(m_rop, row + span.x0, row + span.x1, value);
-    }
+    const RasterOp op = m_rop;
+    detail::PixelWriter writer(m_target);
+    for (const detail::Span& span : spans)
+        writer.forEachRun(span.y, span.x0, span.x1, [op, value](std::uint32_t* pixels, int length) {
+            detail::applyRasterOp(op, pixels, pixels + length, value);
+        });
     // Run by run, so that a thin shape across the bitmap records only its own
     // pixels; rows with the same run (a vertical line, a filled box) go as one.
     Rect column { spans.front().x0, spans.front().y, spans.front().x1, spans.front().y };
@@ -162,19 +178,33 @@ void Canvas::BitBlt(int dx, int dy, int width, int height, const Bitmap& source,
         std::min({ int64_t(height), int64_t(source.height()) - sy, int64_t(m_target.height()) - dy }) };
     if (block.isEmpty())
         return;
-    // A shared copy keeps the source pixels as they are even when the source
-    // is the target itself: writing detaches the target first.
-    const QImage from = source.image();
-    QImage& to = m_target.writableImage();
-    uchar* bits = to.bits();
-    const std::size_t bytes = std::size_t(block.x1 - block.x0) * sizeof(std::uint32_t);
-    for (int64_t y = block.y0; y < block.y1; ++y) {
-        const auto* src
-            = reinterpret_cast<const std::uint32_t*>(from.constScanLine(int(sy + y))) + sx + block.x0;
-        auto* dst = reinterpret_cast<std::uint32_t*>(bits + (dy + y) * to.bytesPerLine()) + dx + block.x0;
-        std::memcpy(dst, src, bytes);
+    Bitmap copy;
+    const Bitmap& from = unaliased(source, m_target, copy);
+    const Rect target { int(dx + block.x0), int(dy + block.y0), int(dx + block.x1), int(dy + block.y1) };
+    const int64_t shiftX = int64_t(sx) - dx;
+    const int64_t shiftY = int64_t(sy) - dy;
+    // Where source and target tiles line up, a whole tile that the target
+    // shares anyway is taken over from the source instead of copied. A tile
+    // the target has of its own is written where it is: sharing it would only
+    // bring the copy back at the next write into part of it.
+    const bool aligned = shiftX % T == 0 && shiftY % T == 0;
+    detail::PixelWriter writer(m_target);
+    for (int top = target.Top / T * T; top < target.Bottom; top += T) {
+        for (int left = target.Left / T * T; left < target.Right; left += T) {
+            const Rect tile { left, top, left + T, top + T };
+            const Rect part = tile.intersected(target);
+            if (aligned && part == tile && !writer.ownsTile(left / T, top / T)) {
+                writer.shareTile(left / T, top / T, from, int((left + shiftX) / T), int((top + shiftY) / T));
+                continue;
+            }
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                int length = 0;
+                detail::copyRow(from, int(y + shiftY), int(part.Left + shiftX), int(part.Right + shiftX),
+                    writer.run(part.Left, y, length));
+            }
+        }
     }
-    m_changed.add({ int(dx + block.x0), int(dy + block.y0), int(dx + block.x1), int(dy + block.y1) });
+    m_changed.add(target);
 }
 
 void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rect& sourceRect)
@@ -192,6 +222,8 @@ void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rec
     std::vector<int> columns(std::size_t(visible.width()));
     int firstColumn = visible.Right;
     int lastColumn = visible.Left;
+    int sourceLeft = source.width();
+    int sourceRight = 0;
     for (int x = visible.Left; x < visible.Right; ++x) {
         const int64_t column = detail::stretchSource(
             x - int64_t(destination.Left), destinationWidth, sourceRect.Left, sourceWidth);
@@ -200,31 +232,32 @@ void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rec
         if (inside) {
             firstColumn = std::min(firstColumn, x);
             lastColumn = std::max(lastColumn, x + 1);
+            sourceLeft = std::min(sourceLeft, int(column));
+            sourceRight = std::max(sourceRight, int(column) + 1);
         }
     }
     if (firstColumn >= lastColumn)
         return;
 
-    const QImage from = source.image();
-    QImage* to = nullptr;
-    uchar* bits = nullptr;
+    Bitmap copy;
+    const Bitmap& from = unaliased(source, m_target, copy);
+    // The part of each source row that the columns take is gathered once, so
+    // that each pixel is found by its column alone.
+    std::vector<std::uint32_t> sourceRow(std::size_t(sourceRight - sourceLeft));
+    detail::PixelWriter writer(m_target);
     Rect written;
     for (int y = visible.Top; y < visible.Bottom; ++y) {
         const int64_t row = detail::stretchSource(
             y - int64_t(destination.Top), destinationHeight, sourceRect.Top, sourceHeight);
-        if (row < 0 || row >= source.height())
+        if (row < 0 || row >= from.height())
             continue;
-        if (!to) {
-            to = &m_target.writableImage();
-            bits = to->bits();
-        }
-        const auto* src = reinterpret_cast<const std::uint32_t*>(from.constScanLine(int(row)));
-        auto* dst = reinterpret_cast<std::uint32_t*>(bits + y * to->bytesPerLine());
-        for (int x = firstColumn; x < lastColumn; ++x) {
-            const int column = columns[std::size_t(x - visible.Left)];
-            if (column >= 0)
-                dst[x] = src[column];
-        }
+        detail::copyRow(from, int(row), sourceLeft, sourceRight, sourceRow.data());
+        const int* column = columns.data() + (firstColumn - visible.Left);
+        writer.forEachRun(y, firstColumn, lastColumn, [&](std::uint32_t* pixels, int length) {
+            for (int i = 0; i < length; ++i, ++column)
+                if (*column >= 0)
+                    pixels[i] = sourceRow[std::size_t(*column - sourceLeft)];
+        });
         written = written.united({ firstColumn, y, lastColumn, y + 1 });
     }
     m_changed.add(written);
@@ -257,28 +290,57 @@ void Canvas::TextOut(int x, int y, const QString& text)
 {
     if (m_target.isEmpty() || text.isEmpty())
         return;
-    QImage& image = m_target.writableImage();
-    const QFontMetrics metrics = metricsFor(m_font, image);
+    const QFontMetrics metrics = metricsFor(m_font, m_target);
     const int width = metrics.horizontalAdvance(text);
     const int left = m_textAlign == TextAlign::CenterTop ? x - width / 2 : x;
     const int baseline = y + metrics.ascent();
-    {
-        QPainter painter(&image);
-        painter.setFont(m_font);
-        painter.setPen(toQColor(m_fontColor));
-        painter.drawText(QPoint(left, baseline), text);
-    }
     // Glyphs may reach past their cell (and smoothing past their ink box by a
     // pixel), so the changed record takes in both.
     const QRect ink = metrics.boundingRect(text).translated(left, baseline).adjusted(-1, -1, 1, 1);
     const Rect cell { left, y, left + width, y + metrics.height() };
     const Rect inkRect { ink.x(), ink.y(), ink.x() + ink.width(), ink.y() + ink.height() };
-    m_changed.add(cell.united(inkRect).intersected(m_target.bounds()));
+    const Rect reach = cell.united(inkRect);
+
+    // The glyphs are rendered on a copy of the pixels around them, with a
+    // line's height of room on every side, and only the pixels they changed
+    // go back, so that no tile is written that the text leaves as it was.
+    const int room = metrics.height();
+    const Rect area
+        = Rect { reach.Left - room, reach.Top - room, reach.Right + room, reach.Bottom + room }.intersected(
+            m_target.bounds());
+    if (area.isEmpty())
+        return;
+    QImage work(area.width(), area.height(), QImage::Format_RGB32);
+    for (int row = area.Top; row < area.Bottom; ++row)
+        detail::copyRow(m_target, row, area.Left, area.Right,
+            reinterpret_cast<std::uint32_t*>(work.scanLine(row - area.Top)));
+    {
+        QPainter painter(&work);
+        painter.setFont(m_font);
+        painter.setPen(toQColor(m_fontColor));
+        painter.drawText(QPoint(left - area.Left, baseline - area.Top), text);
+    }
+    detail::PixelWriter writer(m_target);
+    for (int row = area.Top; row < area.Bottom; ++row) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(work.constScanLine(row - area.Top));
+        for (int at = area.Left; at < area.Right;) {
+            int length = 0;
+            const std::uint32_t* pixels = detail::PixelAccess::run(m_target, at, row, length);
+            length = std::min(length, area.Right - at);
+            if (!std::equal(pixels, pixels + length, in)) {
+                int runLength = 0;
+                std::copy_n(in, length, writer.run(at, row, runLength));
+            }
+            in += length;
+            at += length;
+        }
+    }
+    m_changed.add(reach.intersected(m_target.bounds()));
 }
 
 TextSize Canvas::textExtent(const QString& text) const
 {
-    const QFontMetrics metrics = metricsFor(m_font, m_target.image());
+    const QFontMetrics metrics = metricsFor(m_font, m_target);
     return { metrics.horizontalAdvance(text), metrics.height() };
 }
 

@@ -1,5 +1,7 @@
 #include "gdi/DeviceDisplay.h"
 
+#include "gdi/Pixels.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -7,9 +9,9 @@
 namespace gdi {
 
 void drawDevicePixels(
-    QPainter& painter, const QRect& dirty, const QImage& picture, qreal ratio, QPointF origin)
+    QPainter& painter, const QRect& dirty, const Bitmap& picture, qreal ratio, QPointF origin)
 {
-    if (picture.isNull())
+    if (picture.isEmpty())
         return;
     // Device pixels of the picture that the dirty area touches, widened to
     // whole pixels so that no seam is left at fractional ratios.
@@ -18,12 +20,24 @@ void drawDevicePixels(
     QRect source(QPoint(int(std::floor(left)), int(std::floor(top))),
         QPoint(int(std::ceil(left + dirty.width() * ratio)) - 1,
             int(std::ceil(top + dirty.height() * ratio)) - 1));
-    source = source.intersected(picture.rect());
+    source = source.intersected(QRect(0, 0, picture.width(), picture.height()));
     if (source.isEmpty())
         return;
-    const QRectF target(origin.x() + source.x() / ratio, origin.y() + source.y() / ratio,
-        source.width() / ratio, source.height() / ratio);
-    painter.drawImage(target, picture, source);
+    // Tile by tile, each drawn from the picture's own memory: every piece
+    // starts and ends on whole device pixels, so the pieces meet without seams.
+    constexpr int T = Bitmap::TileSize;
+    for (int y = source.top() / T * T; y <= source.bottom(); y += T) {
+        for (int x = source.left() / T * T; x <= source.right(); x += T) {
+            const QRect part = QRect(x, y, T, T).intersected(source);
+            int length = 0;
+            const std::uint32_t* first = detail::PixelAccess::run(picture, part.x(), part.y(), length);
+            const QImage piece(reinterpret_cast<const uchar*>(first), part.width(), part.height(),
+                T * qsizetype(sizeof(std::uint32_t)), QImage::Format_RGB32);
+            const QRectF target(origin.x() + part.x() / ratio, origin.y() + part.y() / ratio,
+                part.width() / ratio, part.height() / ratio);
+            painter.drawImage(target, piece);
+        }
+    }
 }
 
 QRect logicalCover(int left, int top, int right, int bottom, qreal ratio)

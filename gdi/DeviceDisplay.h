@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "gdi/Bitmap.h"
+
 #include <QRect>
 
 class QPainter;
@@ -11,7 +12,7 @@ namespace gdi {
 // so that one picture pixel covers one device pixel, with the picture's
 // top-left corner at the logical point `origin`. Copies no pixels.
 void drawDevicePixels(
-    QPainter& painter, const QRect& dirty, const QImage& picture, qreal ratio, QPointF origin = {});
+    QPainter& painter, const QRect& dirty, const Bitmap& picture, qreal ratio, QPointF origin = {});
 
 // The logical rectangle that covers the device-pixel rectangle of a picture
 // shown from the top-left corner at the given ratio.

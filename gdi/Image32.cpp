@@ -1,5 +1,7 @@
 #include "gdi/Image32.h"
 
+#include "gdi/Pixels.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -86,7 +88,7 @@ void TImage32::fillTile(const QRect& device)
 {
     if (m_tile.size() != device.size())
         m_tile = QImage(device.size(), QImage::Format_RGB32);
-    const QImage& picture = Bitmap.image();
+    const gdi::Bitmap& picture = Bitmap;
     const float scale = effectiveScale();
     const QPointF offset = effectiveOffset();
 
@@ -96,35 +98,48 @@ void TImage32::fillTile(const QRect& device)
         return s >= 0 && s < size ? s : -1;
     };
     std::vector<int> columns(std::size_t(device.width()));
-    for (int x = 0; x < device.width(); ++x)
-        columns[std::size_t(x)] = sourceIndex(device.left() + x, offset.x(), picture.width());
+    int sourceLeft = picture.width();
+    int sourceRight = 0;
+    for (int x = 0; x < device.width(); ++x) {
+        const int sx = sourceIndex(device.left() + x, offset.x(), picture.width());
+        columns[std::size_t(x)] = sx;
+        if (sx >= 0) {
+            sourceLeft = std::min(sourceLeft, sx);
+            sourceRight = std::max(sourceRight, sx + 1);
+        }
+    }
 
+    // The part of each picture row that the columns take is gathered once, so
+    // that each pixel is found by its column alone.
+    std::vector<std::uint32_t> row(std::size_t(std::max(0, sourceRight - sourceLeft)));
+    int gatheredRow = -1;
     for (int y = 0; y < device.height(); ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(m_tile.scanLine(y));
         const int sy = sourceIndex(device.top() + y, offset.y(), picture.height());
-        if (sy < 0) {
+        if (sy < 0 || row.empty()) {
             std::fill(out, out + device.width(), 0xFF000000u);
             continue;
         }
-        const auto* in = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(sy));
+        if (sy != gatheredRow) {
+            detail::copyRow(picture, sy, sourceLeft, sourceRight, row.data());
+            gatheredRow = sy;
+        }
         for (int x = 0; x < device.width(); ++x) {
             const int sx = columns[std::size_t(x)];
-            out[x] = sx >= 0 ? in[sx] : 0xFF000000u;
+            out[x] = sx >= 0 ? row[std::size_t(sx - sourceLeft)] : 0xFF000000u;
         }
     }
 
     for (const auto& layer : m_layers) {
-        const QImage& own = layer->Bitmap.image();
-        if (!layer->Visible || own.isNull())
+        const gdi::Bitmap& own = layer->Bitmap;
+        if (!layer->Visible || own.isEmpty())
             continue;
         const QPoint at(int(std::lround(layer->Location.x())), int(std::lround(layer->Location.y())));
-        const QRect placed = QRect(at, own.size()).intersected(device);
-        for (int y = placed.top(); y <= placed.bottom(); ++y) {
-            const auto* in = reinterpret_cast<const std::uint32_t*>(own.constScanLine(y - at.y()));
-            auto* out = reinterpret_cast<std::uint32_t*>(m_tile.scanLine(y - device.top()));
-            std::copy(in + (placed.left() - at.x()), in + (placed.right() + 1 - at.x()),
-                out + (placed.left() - device.left()));
-        }
+        const QRect placed = QRect(at, QSize(own.width(), own.height())).intersected(device);
+        for (int y = placed.top(); y <= placed.bottom(); ++y)
+            detail::copyRow(own, y - at.y(), placed.left() - at.x(), placed.right() + 1 - at.x(),
+                reinterpret_cast<std::uint32_t*>(m_tile.scanLine(y - device.top()))
+                    + (placed.left() - device.left()));
     }
 }
 

@@ -42,13 +42,13 @@ void TToolForm::AusgabeErstellen()
 void TToolForm::DruckBtnClick()
 {
     AusgabeErstellen();
-    DruckenAusfuehren(*DruckForm, drawing.AusgabeBmp.image());
+    DruckenAusfuehren(*DruckForm, drawing.AusgabeBmp.toImage());
 }
 
 void TToolForm::ClipBtnClick()
 {
     AusgabeErstellen();
-    QGuiApplication::clipboard()->setImage(drawing.AusgabeBmp.image());
+    QGuiApplication::clipboard()->setImage(drawing.AusgabeBmp.toImage());
 }
 
 QFileDialog* TToolForm::SaveBMP()
@@ -86,7 +86,7 @@ void TToolForm::saveToFile(const QString& fileName)
         return;
     }
     AusgabeErstellen();
-    const SaveResult result = BildSpeichern(drawing.AusgabeBmp.image(), fileName);
+    const SaveResult result = BildSpeichern(drawing.AusgabeBmp.toImage(), fileName);
     if (!result.succeeded())
         Meldungsdialog(result.message, Meldungsart::Fehler);
 }

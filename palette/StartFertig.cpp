@@ -2,6 +2,7 @@
 #include "app/Allgemein.h"
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
+#include "app/ProcessMemory.h"
 #include "drawing/ScreenCapture.h"
 #include "palette/ToolForm.h"
 #include "settings/Einstellungswerte.h"
@@ -27,8 +28,10 @@ void TToolForm::StartFertigBtnClick()
         StartFertigStatus = PassState::Closing;
         if (m_surface->shown())
             m_surface->closeSurface();
+        m_surface->releasePassBuffers();
         keepAboveSurface(false);
         Einklappen();
+        returnFreedMemory();
         break;
     default:
         break;
@@ -60,6 +63,12 @@ void TToolForm::takeCapture(const QImage& capture)
     const QSize size = primaryScreenSize();
     const bool tooLarge
         = !size.isEmpty() && (capture.width() > size.width() || capture.height() > size.height());
+    // The last pass's pictures go first, so that the new one takes their memory
+    // instead of adding to it. The output picture is filled anew before every use.
+    drawing.OrigBmp.clear();
+    drawing.undo.UndoBmp.clear();
+    drawing.AusgabeBmp.clear();
+    m_surface->setPicture({});
     drawing.OrigBmp = gdi::Bitmap::fromImage(tooLarge ? capture.copy(QRect(QPoint(0, 0), size)) : capture);
     drawing.undo.take(drawing.OrigBmp, PointerPoints {}, drawing);
     m_surface->showCapture(drawing.OrigBmp);

@@ -250,14 +250,11 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
         QApplication::setOverrideCursor(Zeiger(ZeigerHand));
     }
     m_drawing.undo.take(Zeichenbitmap, points(), m_drawing);
-    // The picture is about to be drawn on: it takes its copy now, not during a move.
-    Zeichenbitmap.detach();
     pictureCanvas.MoveTo(x, y);
     WerkzeugAktion(shift, x, y);
     if (m_drawing.Werkzeug == Tool::Text) {
         // The snapshot of a text press has no text cursor bar in it.
         m_drawing.undo.retake(Zeichenbitmap, points());
-        Zeichenbitmap.detach();
     }
 }
 

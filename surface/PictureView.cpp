@@ -55,7 +55,7 @@ QPoint PictureView::picturePoint(const QPointF& logical) const
 void PictureView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QImage& picture = m_canvas.bitmap().image();
+    const gdi::Bitmap& picture = m_canvas.bitmap();
     const qreal ratio = devicePixelRatioF();
     // Outside the picture (a screen larger than the capture) stays black.
     const QRect covered = gdi::logicalCover(0, 0, picture.width(), picture.height(), ratio);

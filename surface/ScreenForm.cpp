@@ -11,6 +11,7 @@
 #include "surface/WheelFilter.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -144,10 +145,20 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
     showFullScreen();
 }
 
+void TScreenForm::releasePassBuffers()
+{
+    Img2->Bitmap.clear();
+    if (LupenLayer)
+        LupenLayer->Bitmap.clear();
+    // The back buffer is screen-sized; Qt sizes it to the window again before
+    // the next paint.
+    if (QBackingStore* store = backingStore(); store && !isVisible())
+        store->resize(QSize(1, 1));
+}
+
 void TScreenForm::setPicture(const gdi::Bitmap& picture)
 {
     Zeichenbitmap = picture;
-    Zeichenbitmap.detach();
     Img1->showAll();
 }
 

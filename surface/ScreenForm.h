@@ -66,6 +66,7 @@ public:
     void closeSurface() override;
     QWindow* surfaceWindow() const override;
     void showCapture(const gdi::Bitmap& capture) override;
+    void releasePassBuffers() override;
     void setPicture(const gdi::Bitmap& picture) override;
     void readPicture(const std::function<void(const gdi::Bitmap&)>& use) override;
     void unsetPoints() override;

@@ -17,6 +17,10 @@ public:
 
     // Shows a new capture full screen on the primary screen, with no points set.
     virtual void showCapture(const gdi::Bitmap& capture) = 0;
+    // After Fertig: lets go of the memory only a shown surface needs (the zoom
+    // view's picture, the magnifier's and the window's back buffer). The
+    // window and the magnifier's layer stay; the next capture sets them up anew.
+    virtual void releasePassBuffers() = 0;
     // Replaces the picture (undo and clear) and repaints it.
     virtual void setPicture(const gdi::Bitmap& picture) = 0;
     // Hands the picture without the pointer feedback to `use`; the feedback is
