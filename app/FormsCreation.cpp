@@ -16,10 +16,11 @@ void FormenErzeugen()
     // The pictures are linked in with the library; a static library must register them itself.
     Q_INIT_RESOURCE(resources);
     ToolForm = new TToolForm;
-    EinstellungenForm = new TEinstellungenForm;
+    EinstellungenForm = new TEinstellungenForm(ToolForm->settings);
     MeldForm = new TMeldForm;
-    // The surface draws by the palette's drawing state; the palette's commands act on the surface.
-    ScreenForm = new TScreenForm(ToolForm->drawing, *ToolForm);
+    // The surface draws by the palette's drawing state and settings; the
+    // palette's commands act on the surface.
+    ScreenForm = new TScreenForm(ToolForm->drawing, ToolForm->settings, *ToolForm);
     ToolForm->connectSurface(*ScreenForm);
     // The settings dialog knows no surface; the surface's pointer follows its OK.
     QObject::connect(EinstellungenForm, &TEinstellungenForm::pointerModeChanged, ScreenForm,

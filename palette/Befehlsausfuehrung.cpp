@@ -3,7 +3,6 @@
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "palette/ToolForm.h"
-#include "settings/Einstellungswerte.h"
 #include "surface/Surface.h"
 
 #include <QToolButton>
@@ -70,7 +69,7 @@ void TToolForm::selectWidth(int widthCode)
     // A command from the keyboard finds the old feedback still on the picture;
     // it comes off in its own shape before the new one is drawn.
     m_surface->takeFeedbackOff();
-    StiftdickeMode = widthCode;
+    settings.StiftdickeMode = widthCode;
     drawing.Strichdicke = Strichdicken[std::size_t(widthCode)];
     WerkzeugAnwenden();
 }
@@ -82,7 +81,7 @@ void TToolForm::selectColour(int colourCode)
     if (!entry || !code)
         return;
     showSelection(*entry);
-    FarbMode = colourCode;
+    settings.FarbMode = colourCode;
     drawing.Farbe = Farbtabelle[std::size_t(code->colourIndex)];
     drawing.StiftModus = code->penMode;
     TextFarbeNachfuehren();
@@ -138,9 +137,9 @@ void TToolForm::WerkzeugAnwenden()
 void TToolForm::AuswahlAnwenden()
 {
     m_surface->MauszeigerAnpassen();
-    selectWidth(StiftdickeMode);
+    selectWidth(settings.StiftdickeMode);
     // A stored 5 is the last transparent colour.
-    selectColour(FarbMode == 5 ? 4 : FarbMode);
+    selectColour(settings.FarbMode == 5 ? 4 : settings.FarbMode);
     if (drawing.Werkzeug == Tool::ZoomView) {
         // The zoom view comes back afresh, returning to the pen. Its pointer
         // point goes first: the zoom view has no feedback on the picture, and

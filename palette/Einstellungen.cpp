@@ -5,7 +5,6 @@
 #include "output/DruckForm.h"
 #include "palette/ToolForm.h"
 #include "settings/Einstellungsspeicher.h"
-#include "settings/Einstellungswerte.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -29,25 +28,14 @@ constexpr Druckfeld druckfelder[] = {
 
 void TToolForm::EinstellungenLaden()
 {
-    Einstellungen defaults;
-    defaults.MauszeigerMode = MauszeigerMode;
-    defaults.AutoOpen = AutoOpen;
-    defaults.AutoClose = AutoClose;
-    defaults.MausradZoom = MausradZoom;
-    defaults.StiftdickeMode = StiftdickeMode;
-    defaults.FarbMode = FarbMode;
-    defaults.WerkzeugMode = drawing.Werkzeug;
-    defaults.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
-    defaults.WinPosLeft = frameGeometry().left();
-    defaults.WinPosTop = frameGeometry().top();
+    // A value missing from the file keeps the current one; a print field has
+    // none to keep: it is set only from the file and otherwise keeps its text.
+    Einstellungen defaults = storedSettings();
+    for (const Druckfeld& f : druckfelder)
+        defaults.*(f.wert) = std::nullopt;
 
     const Einstellungen values = EinstellungenLesen(defaults);
-    MauszeigerMode = values.MauszeigerMode;
-    AutoOpen = values.AutoOpen;
-    AutoClose = values.AutoClose;
-    MausradZoom = values.MausradZoom;
-    StiftdickeMode = values.StiftdickeMode;
-    FarbMode = values.FarbMode;
+    settings = values;
     drawing.Werkzeug = values.WerkzeugMode;
     for (const Druckfeld& f : druckfelder) {
         if (const std::optional<double>& wert = values.*(f.wert))
@@ -69,13 +57,13 @@ void TToolForm::EinstellungenSpeichern()
 
 SaveResult TToolForm::writeSettings() const
 {
+    return EinstellungenSchreiben(storedSettings());
+}
+
+Einstellungen TToolForm::storedSettings() const
+{
     Einstellungen values;
-    values.MauszeigerMode = MauszeigerMode;
-    values.AutoOpen = AutoOpen;
-    values.AutoClose = AutoClose;
-    values.MausradZoom = MausradZoom;
-    values.StiftdickeMode = StiftdickeMode;
-    values.FarbMode = FarbMode;
+    static_cast<ProgramSettings&>(values) = settings;
     values.WerkzeugMode = drawing.Werkzeug;
     values.BereichRectLeft = drawing.Bereich.Left;
     values.BereichRectTop = drawing.Bereich.Top;
@@ -86,5 +74,5 @@ SaveResult TToolForm::writeSettings() const
     values.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
     values.WinPosLeft = frameGeometry().left();
     values.WinPosTop = frameGeometry().top();
-    return EinstellungenSchreiben(values);
+    return values;
 }

@@ -5,10 +5,14 @@
 #include "app/ProcessMemory.h"
 #include "drawing/ScreenCapture.h"
 #include "palette/ToolForm.h"
-#include "settings/Einstellungswerte.h"
 #include "surface/Surface.h"
 
 #include <QWindow>
+#include <QElapsedTimer>
+#include <cstdio>
+static QElapsedTimer dbgT;
+#define DBG(x) std::fprintf(stderr, "T %s %lld\n", x, (long long)dbgT.nsecsElapsed()/1000)
+
 
 void TToolForm::StartFertigBtnClick()
 {

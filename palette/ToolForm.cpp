@@ -5,7 +5,6 @@
 #include "app/Zeiger.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
-#include "settings/Einstellungswerte.h"
 #include "settings/InfoBox.h"
 #include "settings/Uebersetzungstabelle.h"
 #include "surface/Surface.h"
@@ -141,7 +140,7 @@ void TToolForm::FormActivate()
     AuswahlAnwenden();
     UebersetzungLaden();
     m_surface->BereichAnzeigen();
-    if (AutoOpen || m_startRequested)
+    if (settings.AutoOpen || m_startRequested)
         Timer1->start();
     ErsteAktivierung = false;
 }

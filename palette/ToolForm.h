@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/DrawingState.h"
+#include "settings/ProgramSettings.h"
 #include "surface/PaletteLink.h"
 
 #include <QImage>
@@ -18,6 +19,7 @@ class Surface;
 class ToolBar;
 class Kontextmenue;
 struct Befehlseintrag;
+struct Einstellungen;
 struct SaveResult;
 
 // The values of `StartFertigStatus`.
@@ -30,7 +32,7 @@ inline constexpr int Closing = 2;
 
 // The tool palette, the program's main window: a narrow always-on-top window
 // with the Start/Fertig button and, while drawing, the toolbar. It owns the
-// drawing state.
+// drawing state and the program's settings.
 class TToolForm : public QWidget, public PaletteLink {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ public:
 
     bool ErsteAktivierung = true;
     DrawingState drawing;
+    // The surface and the settings dialog act on these as well.
+    ProgramSettings settings;
     int StartFertigStatus = PassState::Idle;
 
     // Caption and hint of the Start/Fertig button by StartFertigStatus.
@@ -151,6 +155,8 @@ private:
     void FormClose();
     void setClientHeight(int height);
     // Keeps the palette above the full-screen surface while it is shown.
+    // Every value of the settings file, taken from where it lives.
+    Einstellungen storedSettings() const;
     void keepAboveSurface(bool above);
     QFileDialog* m_saveBmp = nullptr;
     // Until then the save dialog opens in the pictures folder.

@@ -1,7 +1,7 @@
 #include "settings/EinstellungenForm.h"
 
 #include "controls/TBitBtn2.h"
-#include "settings/Einstellungswerte.h"
+#include "settings/ProgramSettings.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -35,9 +35,10 @@ void auswahlSetzen(QRadioButton* radio, bool gewaehlt)
 
 } // namespace
 
-TEinstellungenForm::TEinstellungenForm(QWidget* parent)
+TEinstellungenForm::TEinstellungenForm(ProgramSettings& settings, QWidget* parent)
     // It opens from the info box, which stays on top: it must come up above it.
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("EinstellungenForm"));
     setWindowTitle(QStringLiteral("Einstellungen"));
@@ -92,11 +93,11 @@ bool TEinstellungenForm::event(QEvent* event)
 
 void TEinstellungenForm::FormActivate()
 {
-    auswahlSetzen(RadioMauszeiger1, MauszeigerMode == PointerMode::Normal);
-    auswahlSetzen(RadioMauszeiger2, MauszeigerMode == PointerMode::Hidden);
-    AutoOpenCheck->setChecked(AutoOpen);
-    AutoCloseCheck->setChecked(AutoClose);
-    MausradZoomCheck->setChecked(MausradZoom);
+    auswahlSetzen(RadioMauszeiger1, m_settings.MauszeigerMode == PointerMode::Normal);
+    auswahlSetzen(RadioMauszeiger2, m_settings.MauszeigerMode == PointerMode::Hidden);
+    AutoOpenCheck->setChecked(m_settings.AutoOpen);
+    AutoCloseCheck->setChecked(m_settings.AutoClose);
+    MausradZoomCheck->setChecked(m_settings.MausradZoom);
 }
 
 int TEinstellungenForm::Bearbeiten()
@@ -109,9 +110,9 @@ int TEinstellungenForm::Bearbeiten()
 
 void TEinstellungenForm::Uebernehmen()
 {
-    MauszeigerMode = RadioMauszeiger2->isChecked() ? PointerMode::Hidden : PointerMode::Normal;
+    m_settings.MauszeigerMode = RadioMauszeiger2->isChecked() ? PointerMode::Hidden : PointerMode::Normal;
     emit pointerModeChanged();
-    AutoOpen = AutoOpenCheck->isChecked();
-    AutoClose = AutoCloseCheck->isChecked();
-    MausradZoom = MausradZoomCheck->isChecked();
+    m_settings.AutoOpen = AutoOpenCheck->isChecked();
+    m_settings.AutoClose = AutoCloseCheck->isChecked();
+    m_settings.MausradZoom = MausradZoomCheck->isChecked();
 }

@@ -7,14 +7,15 @@ class QFrame;
 class QGroupBox;
 class QRadioButton;
 class TBitBtn2;
+struct ProgramSettings;
 
 // The settings dialog, shown modally from the info box: the pointer over the
 // picture, the wheel zoom and the automatic start and end. It edits the
-// settings variables in memory and keeps no state of its own.
+// program's settings in memory and keeps no state of its own.
 class TEinstellungenForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TEinstellungenForm(QWidget* parent = nullptr);
+    explicit TEinstellungenForm(ProgramSettings& settings, QWidget* parent = nullptr);
 
     // Controls.
     QFrame* Panel1 = nullptr;
@@ -29,11 +30,11 @@ public:
     TBitBtn2* OkBtn = nullptr;
     TBitBtn2* AbbrBtn = nullptr;
 
-    // Fills the controls from the settings variables. Runs whenever the
+    // Fills the controls from the settings. Runs whenever the
     // dialog becomes the active window, so returning to it from another
     // window drops changes not yet taken over.
     void FormActivate();
-    // Shows the dialog modally; after OK the settings variables take the
+    // Shows the dialog modally; after OK the settings take the
     // controls' states and the surface's pointer follows at once. Any other
     // ending (Abbrechen, Esc, the close box) changes nothing. Returns the
     // dialog's result, 1 for OK.
@@ -48,4 +49,5 @@ protected:
 
 private:
     void Uebernehmen();
+    ProgramSettings& m_settings;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/BildSpeichern.h"
+#include "settings/ProgramSettings.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,16 +12,13 @@
 #include <optional>
 
 // The eighteen values the program keeps between runs, under the names of the
-// settings file. The member initializers are the built-in start values of a
-// first run; the palette's position has none of its own (it is wherever the
-// palette was placed at its creation).
-struct Einstellungen {
-    int MauszeigerMode = 1;
-    bool AutoOpen = false;
-    bool AutoClose = false;
-    bool MausradZoom = true;
-    int StiftdickeMode = 3;
-    int FarbMode = 1;
+// settings file: the settings the program consults while it runs, and the
+// twelve whose live places are elsewhere (the tool and area in the drawing
+// state, the print dialog's fields, the palette's position). The member
+// initializers are the built-in start values of a first run; the palette's
+// position has none of its own (it is wherever the palette was placed at its
+// creation).
+struct Einstellungen : ProgramSettings {
     int WerkzeugMode = 1;
     // The selected area, written at every end but never read back: each run
     // starts without an area.

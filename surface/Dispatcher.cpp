@@ -2,7 +2,7 @@
 #include "app/Zeiger.h"
 #include "drawing/DrawingState.h"
 #include "drawing/ToolTable.h"
-#include "settings/Einstellungswerte.h"
+#include "settings/ProgramSettings.h"
 #include "surface/PictureView.h"
 #include "surface/ScreenForm.h"
 #include "surface/ShapeGeometry.h"
@@ -241,11 +241,11 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
         QGuiApplication::clipboard()->setText(ZoomPanColLab->text());
         if (FTasteGedrueckt) {
             // The pick draws opaque; the colour buttons keep their state.
-            FarbMode = 0;
+            m_settings.FarbMode = 0;
             m_drawing.Farbe = Zeigerfarbe;
             m_drawing.StiftModus = gdi::R2_COPYPEN;
         }
-    } else if (toolCode == Tool::ZoomView && MauszeigerMode != PointerMode::Hidden) {
+    } else if (toolCode == Tool::ZoomView && m_settings.MauszeigerMode != PointerMode::Hidden) {
         Img2->setCursor(Zeiger(ZeigerHand));
         QApplication::setOverrideCursor(Zeiger(ZeigerHand));
     }
@@ -274,7 +274,7 @@ void TScreenForm::Img1MouseUp(TMouseButton, TShiftState shift, int x, int y)
     const bool dragged = tool && (tool->kind == ToolKind::Shape || tool->kind == ToolKind::Area);
     if (dragged && anchorSet())
         WerkzeugAktion(shift, x, y);
-    if (toolCode == Tool::ZoomView && !(shift & ssLeft) && MauszeigerMode != PointerMode::Hidden)
+    if (toolCode == Tool::ZoomView && !(shift & ssLeft) && m_settings.MauszeigerMode != PointerMode::Hidden)
         Img2->setCursor(Qt::ArrowCursor);
     // The hand of a zoom drag is the whole program's pointer until the button comes up.
     if (QApplication::overrideCursor())

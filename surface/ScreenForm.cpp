@@ -4,7 +4,7 @@
 #include "app/Zeiger.h"
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
-#include "settings/Einstellungswerte.h"
+#include "settings/ProgramSettings.h"
 #include "surface/Overlays.h"
 #include "surface/PaletteLink.h"
 #include "surface/PictureView.h"
@@ -20,9 +20,11 @@
 #include <QLineEdit>
 #include <QScreen>
 
-TScreenForm::TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* parent)
+TScreenForm::TScreenForm(
+    DrawingState& drawing, ProgramSettings& settings, PaletteLink& palette, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_drawing(drawing)
+    , m_settings(settings)
     , m_palette(palette)
 {
     setObjectName(QStringLiteral("ScreenForm"));
@@ -231,7 +233,7 @@ void TScreenForm::MauszeigerAnpassen()
 {
     const QCursor blank(Qt::BlankCursor);
     const QCursor arrow(Qt::ArrowCursor);
-    if (MauszeigerMode == PointerMode::Hidden) {
+    if (m_settings.MauszeigerMode == PointerMode::Hidden) {
         Img1->setCursor(blank);
         Img2->setCursor(blank);
     } else if (m_drawing.Werkzeug == Tool::ZoomView) {

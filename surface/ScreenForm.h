@@ -11,17 +11,20 @@
 struct DrawingState;
 struct ToolProperties;
 class PaletteLink;
+struct ProgramSettings;
 class PictureView;
 class QLabel;
 class QKeyEvent;
 class QLineEdit;
 
 // The drawing surface: a borderless window over the primary screen that shows
-// the frozen picture, on which every tool draws by the palette's drawing state.
+// the frozen picture, on which every tool draws by the palette's drawing state
+// and settings.
 class TScreenForm : public QWidget, public Surface {
     Q_OBJECT
 public:
-    TScreenForm(DrawingState& drawing, PaletteLink& palette, QWidget* parent = nullptr);
+    TScreenForm(
+        DrawingState& drawing, ProgramSettings& settings, PaletteLink& palette, QWidget* parent = nullptr);
     ~TScreenForm() override;
 
     // Controls.
@@ -151,6 +154,7 @@ protected:
 
 private:
     DrawingState& m_drawing;
+    ProgramSettings& m_settings;
     PaletteLink& m_palette;
 
     PointerPoints points() const;

@@ -1,7 +1,7 @@
 // The surface's side of the area selection, the zoom view and the magnifier.
 #include "app/Zeiger.h"
 #include "drawing/DrawingState.h"
-#include "settings/Einstellungswerte.h"
+#include "settings/ProgramSettings.h"
 #include "surface/PaletteLink.h"
 #include "surface/PictureView.h"
 #include "surface/ScreenForm.h"
@@ -128,7 +128,7 @@ void TScreenForm::showMagnifierView()
 
 void TScreenForm::zoomViewStep(TShiftState shift)
 {
-    const bool pointerShown = MauszeigerMode != PointerMode::Hidden;
+    const bool pointerShown = m_settings.MauszeigerMode != PointerMode::Hidden;
     if (shift & ssShift) {
         if (pointerShown)
             Img2->setCursor(Zeiger(ZeigerPipette));
@@ -192,7 +192,7 @@ void TScreenForm::LupeZeichnen()
 void TScreenForm::MausradNachricht(int direction)
 {
     QWidget* active = QApplication::activeWindow();
-    if (!MausradZoom || (active != this && !m_palette.paletteActive()))
+    if (!m_settings.MausradZoom || (active != this && !m_palette.paletteActive()))
         return;
     // The wheel zooms about the pointer point.
     m_palette.zoomStep(direction, float(AktX), float(AktY));

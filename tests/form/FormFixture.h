@@ -4,7 +4,6 @@
 #include "app/Meldungsdialog.h"
 #include "drawing/ScreenCapture.h"
 #include "palette/ToolForm.h"
-#include "settings/Einstellungswerte.h"
 #include "surface/ScreenForm.h"
 
 #include <QImage>
@@ -35,7 +34,6 @@ class FormFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetSettings();
         screenPicture = knownPicture(320, 200);
         setScreenReader([this] { return screenPicture; });
         setMeldungsdialogBeobachter([this](const QString& text, Meldungsart art) {
@@ -45,15 +43,14 @@ protected:
     }
 
 public:
-    // The settings' start values; the commands change them for the whole run.
+    // The settings of the forms made last, which start with the start values.
+    static ProgramSettings& settings()
+    {
+        return ToolForm->settings;
+    }
     static void resetSettings()
     {
-        MauszeigerMode = 1;
-        AutoOpen = false;
-        AutoClose = false;
-        MausradZoom = true;
-        StiftdickeMode = 3;
-        FarbMode = 1;
+        settings() = ProgramSettings {};
     }
 
 protected:

@@ -182,7 +182,7 @@ TEST_F(DrawingPass, AScreenThatCannotBeReadIsReportedAndTheDrawingPassDoesNotSta
 TEST_F(DrawingPass, FertigWithAutoCloseClosesThePaletteAndKeepsTheSurface)
 {
     ToolForm->StartFertigBtnClick();
-    AutoClose = true;
+    settings().AutoClose = true;
 
     ToolForm->StartFertigBtnClick();
 
@@ -218,7 +218,7 @@ class AutomaticStart : public FormFixture { };
 
 TEST_F(AutomaticStart, TheFirstActivationArmsTheTimerOnceAndItsTickStarts)
 {
-    AutoOpen = true;
+    settings().AutoOpen = true;
     showPalette();
     EXPECT_TRUE(ToolForm->Timer1->isActive());
     EXPECT_EQ(ToolForm->Timer1->interval(), 250);
@@ -253,7 +253,7 @@ class PointerShapes : public FormFixture, public ::testing::WithParamInterface<P
 TEST_P(PointerShapes, FollowTheModeAndTool)
 {
     const PointerCase& c = GetParam();
-    MauszeigerMode = c.mode;
+    settings().MauszeigerMode = c.mode;
     ToolForm->drawing.Werkzeug = c.tool;
     ScreenForm->LinksGedrueckt = c.leftHeld;
 

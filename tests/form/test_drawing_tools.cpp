@@ -395,10 +395,10 @@ TEST_F(DrawingTools, OpaqueBlackCoversAndAFollowingTransparentColourMasksAgain)
 {
     useWhitePicture();
     QTest::keyClick(ScreenForm, Qt::Key_6, Qt::ShiftModifier | Qt::AltModifier);
-    EXPECT_EQ(FarbMode, 16);
+    EXPECT_EQ(settings().FarbMode, 16);
     EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_COPYPEN);
     QTest::keyClick(ScreenForm, Qt::Key_2, Qt::AltModifier);
-    EXPECT_EQ(FarbMode, 2);
+    EXPECT_EQ(settings().FarbMode, 2);
     EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_MASKPEN);
     EXPECT_TRUE(ToolForm->PopupMenu1->Item(QStringLiteral("MarkCol2"))->isChecked());
 }

@@ -146,10 +146,10 @@ TEST_F(Einstellungsdialog, OpeningShowsTheCurrentSettings)
 {
     for (const FillCase& c : fillCases) {
         SCOPED_TRACE(c.name);
-        MauszeigerMode = c.mauszeigerMode;
-        AutoOpen = c.autoOpen;
-        AutoClose = c.autoClose;
-        MausradZoom = c.mausradZoom;
+        settings().MauszeigerMode = c.mauszeigerMode;
+        settings().AutoOpen = c.autoOpen;
+        settings().AutoClose = c.autoClose;
+        settings().MausradZoom = c.mausradZoom;
         const TEinstellungenForm* f = EinstellungenForm;
 
         bearbeiten([&] {
@@ -165,8 +165,8 @@ TEST_F(Einstellungsdialog, OpeningShowsTheCurrentSettings)
 
 TEST_F(Einstellungsdialog, ReturningFromAnotherWindowShowsTheSettingsAgain)
 {
-    AutoClose = false;
-    MauszeigerMode = 1;
+    settings().AutoClose = false;
+    settings().MauszeigerMode = 1;
 
     bearbeiten([&] {
         TEinstellungenForm* f = EinstellungenForm;
@@ -187,8 +187,8 @@ TEST_F(Einstellungsdialog, ReturningFromAnotherWindowShowsTheSettingsAgain)
         f->OkBtn->click();
     });
 
-    EXPECT_FALSE(AutoClose);
-    EXPECT_EQ(MauszeigerMode, 1);
+    EXPECT_FALSE(settings().AutoClose);
+    EXPECT_EQ(settings().MauszeigerMode, 1);
 }
 
 // ---------------------------------------------------------------- ending
@@ -220,30 +220,30 @@ TEST_F(Einstellungsdialog, OnlyOkTakesTheControlsOver)
         });
 
         EXPECT_EQ(ergebnis == 1, c.takenOver);
-        EXPECT_EQ(MauszeigerMode, c.takenOver ? 2 : 1);
-        EXPECT_EQ(AutoOpen, c.takenOver);
-        EXPECT_EQ(AutoClose, c.takenOver);
-        EXPECT_EQ(MausradZoom, !c.takenOver);
+        EXPECT_EQ(settings().MauszeigerMode, c.takenOver ? 2 : 1);
+        EXPECT_EQ(settings().AutoOpen, c.takenOver);
+        EXPECT_EQ(settings().AutoClose, c.takenOver);
+        EXPECT_EQ(settings().MausradZoom, !c.takenOver);
         // The surface's pointer follows at once.
         EXPECT_EQ(ScreenForm->Img1->cursor().shape(), c.takenOver ? Qt::BlankCursor : Qt::ArrowCursor);
         // The settings that have no place in the dialog stay.
-        EXPECT_EQ(StiftdickeMode, 3);
-        EXPECT_EQ(FarbMode, 1);
+        EXPECT_EQ(settings().StiftdickeMode, 3);
+        EXPECT_EQ(settings().FarbMode, 1);
     }
 }
 
 TEST_F(Einstellungsdialog, OkWithNeitherPointerButtonStoresTheNormalPointer)
 {
-    MauszeigerMode = 5;
+    settings().MauszeigerMode = 5;
 
     bearbeiten([] { EinstellungenForm->OkBtn->click(); });
 
-    EXPECT_EQ(MauszeigerMode, 1);
+    EXPECT_EQ(settings().MauszeigerMode, 1);
 }
 
 TEST_F(Einstellungsdialog, BackToTheNormalPointerShowsTheArrowAtOnce)
 {
-    MauszeigerMode = 2;
+    settings().MauszeigerMode = 2;
     ScreenForm->MauszeigerAnpassen();
     ASSERT_EQ(ScreenForm->Img1->cursor().shape(), Qt::BlankCursor);
 
@@ -252,7 +252,7 @@ TEST_F(Einstellungsdialog, BackToTheNormalPointerShowsTheArrowAtOnce)
         EinstellungenForm->OkBtn->click();
     });
 
-    EXPECT_EQ(MauszeigerMode, 1);
+    EXPECT_EQ(settings().MauszeigerMode, 1);
     EXPECT_EQ(ScreenForm->Img1->cursor().shape(), Qt::ArrowCursor);
 }
 

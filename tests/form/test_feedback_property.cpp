@@ -178,7 +178,6 @@ protected:
     Run play(const std::vector<Step>& steps, bool feedback)
     {
         FormenFreigeben();
-        resetSettings();
         FormenErzeugen();
         showPalette();
         ToolForm->StartFertigBtnClick();

@@ -269,7 +269,7 @@ TEST_F(InfoBoxTest, EinstellungenOpensTheSettingsDialogModallyOverTheBox)
 TEST_F(InfoBoxTest, AfterOkTheSettingsTakeTheDialogsValues)
 {
     zeigen();
-    ASSERT_FALSE(AutoClose);
+    ASSERT_FALSE(settings().AutoClose);
     QTimer::singleShot(0, [] {
         // The dialog fills its controls when it becomes active; tick after that.
         if (QTest::qWaitForWindowActive(EinstellungenForm))
@@ -277,7 +277,7 @@ TEST_F(InfoBoxTest, AfterOkTheSettingsTakeTheDialogsValues)
         EinstellungenForm->OkBtn->click();
     });
     InfoBox->EinstellBtn->click();
-    EXPECT_TRUE(AutoClose);
+    EXPECT_TRUE(settings().AutoClose);
 }
 
 TEST_F(InfoBoxTest, TranslatedButtonCaptionsLeaveTheBoxCaption)

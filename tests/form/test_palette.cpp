@@ -1,15 +1,19 @@
 #include "FormFixture.h"
 #include "drawing/DrawingTables.h"
+#include "output/BildSpeichern.h"
 #include "output/DruckForm.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
+#include "settings/EinstellungenForm.h"
 #include "settings/InfoBox.h"
 #include "surface/PictureView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -56,7 +60,7 @@ struct ShortcutCase {
 TEST_F(Palette, EveryShortcutRunsItsCommandFromEitherWindow)
 {
     auto width = [](int w) { return [w] { return ToolForm->drawing.Strichdicke == w; }; };
-    auto colour = [](int code) { return [code] { return FarbMode == code; }; };
+    auto colour = [](int code) { return [code] { return settings().FarbMode == code; }; };
     auto tool = [](int code) { return [code] { return ToolForm->drawing.Werkzeug == code; }; };
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier,
                                 shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
@@ -230,8 +234,8 @@ class OutOfRangeCodes : public FormFixture, public ::testing::WithParamInterface
 TEST_P(OutOfRangeCodes, SelectNothingAndKeepTheStartValues)
 {
     const StoredCodes& c = GetParam();
-    StiftdickeMode = c.width;
-    FarbMode = c.colour;
+    settings().StiftdickeMode = c.width;
+    settings().FarbMode = c.colour;
     ToolForm->drawing.Werkzeug = c.tool;
 
     showPalette();
@@ -256,16 +260,14 @@ INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeCodes,
 
 TEST(StoredColourFive, SelectsTransparentBlue)
 {
-    FormFixture::resetSettings();
-    FarbMode = 5;
     FormenErzeugen();
+    FormFixture::settings().FarbMode = 5;
     ToolForm->show();
     ToolForm->FormActivate();
-    EXPECT_EQ(FarbMode, 4);
+    EXPECT_EQ(FormFixture::settings().FarbMode, 4);
     EXPECT_EQ(ToolForm->drawing.Farbe, 0xFF0000u);
     EXPECT_TRUE(ToolForm->ToolBar1->Button(QStringLiteral("MarkCol4Btn"))->isChecked());
     FormenFreigeben();
-    FormFixture::resetSettings();
 }
 
 } // namespace
@@ -293,6 +295,46 @@ TEST_F(StoredZoomView, ComesBackAboutTheScreensCentreBeforeTheSurfaceWasShown)
     const QSize screen = primaryScreenSize();
     EXPECT_FLOAT_EQ(ScreenForm->Img2->OffsetHorz(), -screen.width() / 2.0f);
     EXPECT_FLOAT_EQ(ScreenForm->Img2->OffsetVert(), -screen.height() / 2.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The palette writes the settings from the one place it keeps them, and the
+// next palette reads them back into it, where the surface and the settings
+// dialog find them.
+class StoredSettings : public FormFixture { };
+
+TEST_F(StoredSettings, WhatOnePaletteWritesTheNextReadsBackForTheSurfaceAndTheDialog)
+{
+    showPalette();
+    ProgramSettings chosen;
+    chosen.MauszeigerMode = PointerMode::Hidden;
+    chosen.AutoOpen = true;
+    chosen.AutoClose = true;
+    chosen.MausradZoom = false;
+    chosen.StiftdickeMode = 2;
+    chosen.FarbMode = 13;
+    ASSERT_NE(chosen, ProgramSettings {});
+    settings() = chosen;
+    ToolForm->selectTool(Tool::Text);
+    ASSERT_TRUE(ToolForm->writeSettings().succeeded());
+
+    FormenFreigeben();
+    FormenErzeugen();
+    ASSERT_EQ(settings(), ProgramSettings {}) << "new forms start with the start values";
+    showPalette();
+
+    EXPECT_EQ(settings(), chosen);
+    EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Text);
+    EXPECT_EQ(ToolForm->drawing.Strichdicke, 7);
+    EXPECT_TRUE(ToolForm->Timer1->isActive()) << "the automatic start is armed";
+    EXPECT_EQ(ScreenForm->Img1->cursor().shape(), Qt::BlankCursor);
+    EinstellungenForm->FormActivate();
+    EXPECT_TRUE(EinstellungenForm->RadioMauszeiger2->isChecked());
+    EXPECT_TRUE(EinstellungenForm->AutoCloseCheck->isChecked());
+    EXPECT_FALSE(EinstellungenForm->MausradZoomCheck->isChecked());
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(StartRequest, BeforeTheFirstActivationTheStartWaitsForIt)
 
 TEST_F(StartRequest, WhileTheAutomaticStartIsArmedItIsLeftToIt)
 {
-    AutoOpen = true;
+    settings().AutoOpen = true;
     showPalette();
     ASSERT_TRUE(ToolForm->Timer1->isActive());
     ToolForm->requestStart();
@@ -88,7 +88,7 @@ TEST_F(StartRequest, ARequestThatArrivesWhileAStartRunsIsDropped)
 
 TEST_F(StartRequest, ARequestThatArrivesAsTheAutomaticStartBeginsIsDropped)
 {
-    AutoOpen = true;
+    settings().AutoOpen = true;
     showPalette();
     ToolForm->Timer1->stop();
     // Runs in the events the automatic start processes before it starts.

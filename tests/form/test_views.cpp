@@ -195,12 +195,12 @@ TEST_F(Views, ShiftClickCopiesTheColourAndWithFItBecomesTheDrawingColour)
     ScreenForm->Img2MouseDown(TMouseButton::mbLeft, ssLeft | ssShift, 200, 150);
     ScreenForm->Img2MouseUp(TMouseButton::mbLeft, ssShift, 200, 150);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), colourText(under));
-    EXPECT_EQ(FarbMode, 2) << "without F the colour stays";
+    EXPECT_EQ(settings().FarbMode, 2) << "without F the colour stays";
 
     QKeyEvent f(QEvent::KeyPress, Qt::Key_F, Qt::ShiftModifier);
     ScreenForm->FormKeyDown(f);
     ScreenForm->Img2MouseDown(TMouseButton::mbLeft, ssLeft | ssShift, 200, 150);
-    EXPECT_EQ(FarbMode, 0);
+    EXPECT_EQ(settings().FarbMode, 0);
     EXPECT_EQ(ToolForm->drawing.Farbe, under);
     EXPECT_EQ(ToolForm->drawing.StiftModus, gdi::R2_COPYPEN);
     EXPECT_TRUE(ToolForm->ToolBar1->Button(QStringLiteral("MarkCol2Btn"))->isChecked())
@@ -209,11 +209,11 @@ TEST_F(Views, ShiftClickCopiesTheColourAndWithFItBecomesTheDrawingColour)
 
 TEST_F(Views, WithTheWheelOptionOffTheWheelDoesNothing)
 {
-    MausradZoom = false;
+    settings().MausradZoom = false;
     moveTo(300, 200);
     wheel(+1);
     EXPECT_EQ(ToolForm->drawing.Werkzeug, Tool::Pen);
-    MausradZoom = true;
+    settings().MausradZoom = true;
 }
 
 TEST_F(Views, CtrlWithTheKeypadPlusZoomsButNotWithShift)
