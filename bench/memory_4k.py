@@ -39,6 +39,10 @@ def settled_rss(pid, seconds=1.5):
     return rss_mb(pid)
 
 
+def show(name, value):
+    print(f"{name:32s} {value:8.1f} MB", flush=True)
+
+
 def start_button(s, palette):
     client = s.window_geometry(palette).client
     return Rect(client.x, client.y, client.w, 23).centre
@@ -75,30 +79,30 @@ def measure(size, cycles, plain):
         palette = s.wait_window(PALETTE, timeout=20)
         harness.wait_client_size(s, palette, (52, 23))
         pid = program.pid
-        rows = [("idle palette", settled_rss(pid, 3))]
+        print(f"== {width} x {height}", flush=True)
+        show("idle palette", settled_rss(pid, 3))
 
         start(s, palette)
-        rows.append(("surface shown", settled_rss(pid)))
+        show("surface shown", settled_rss(pid))
         for _ in range(50):
             stroke(s, rng)
         drawing = settled_rss(pid)
-        rows.append(("after 50 strokes", drawing))
+        show("after 50 strokes", drawing)
         fertig(s, palette)
-        rows.append(("after Fertig", settled_rss(pid)))
+        show("after Fertig", settled_rss(pid))
 
         highest = 0.0
-        for _ in range(cycles):
+        for cycle in range(1, cycles + 1):
             start(s, palette)
             stroke(s, rng)
             highest = max(highest, rss_mb(pid))
             fertig(s, palette)
+            if cycle % 10 == 0:
+                show(f"  after pass {cycle}", rss_mb(pid))
         after = settled_rss(pid)
-        rows.append((f"after {cycles} more passes", after))
-        rows.append((f"highest during those passes", highest))
+        show(f"after {cycles} more passes", after)
+        show("highest during those passes", highest)
         wait_until(program.running, 1, "the program ended")
-    print(f"== {width} x {height}")
-    for name, value in rows:
-        print(f"{name:32s} {value:8.1f} MB")
     print(f"{'after passes / after strokes':32s} {after / drawing:8.2f}")
 
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <new>
 #include <png.h>
+#include <sched.h>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -390,7 +391,21 @@ QString writePng(const QImage& picture, ReplacingFile& file, unsigned threads)
         .arg(QString::fromUtf8(context.message));
 }
 
+namespace {
+
+// The processors this process may run on: a container or taskset may allow
+// fewer than the machine has, and more threads than those only wait.
+unsigned usableProcessors()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return unsigned(std::max(1, CPU_COUNT(&allowed)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
 QString writePng(const QImage& picture, ReplacingFile& file)
 {
-    return writePng(picture, file, std::max(1u, std::thread::hardware_concurrency()));
+    return writePng(picture, file, usableProcessors());
 }
