@@ -8,11 +8,6 @@
 #include "surface/Surface.h"
 
 #include <QWindow>
-#include <QElapsedTimer>
-#include <cstdio>
-static QElapsedTimer dbgT;
-#define DBG(x) std::fprintf(stderr, "T %s %lld\n", x, (long long)dbgT.nsecsElapsed()/1000)
-
 
 void TToolForm::StartFertigBtnClick()
 {
@@ -25,7 +20,7 @@ void TToolForm::StartFertigBtnClick()
         Ausklappen();
         break;
     case PassState::Drawing:
-        if (AutoClose) {
+        if (settings.AutoClose) {
             close();
             return;
         }
