@@ -56,7 +56,7 @@ void Meldungsdialog(const QString& text, Meldungsart art, QWidget* owner)
     box.exec();
 }
 
-void setMeldungsdialogBeobachter(std::function<void(const QString&, Meldungsart)> beobachter)
+void setMessageObserver(std::function<void(const QString&, Meldungsart)> replacement)
 {
-    observer() = std::move(beobachter);
+    observer() = std::move(replacement);
 }

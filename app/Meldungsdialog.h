@@ -17,4 +17,4 @@ void Meldungsdialog(const QString& text, Meldungsart art, QWidget* owner = nullp
 // While an observer is set, Meldungsdialog hands its arguments to it instead
 // of showing the box, so that tests can see what would be reported without
 // blocking. An empty function shows the box again.
-void setMeldungsdialogBeobachter(std::function<void(const QString&, Meldungsart)> beobachter);
+void setMessageObserver(std::function<void(const QString&, Meldungsart)> replacement);

@@ -2,7 +2,7 @@
 
 #include "app/Forms.h"
 #include "app/KeyPreview.h"
-#include "app/Zeiger.h"
+#include "app/PointerShapes.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "settings/InfoBox.h"
@@ -81,8 +81,8 @@ void TToolForm::FormCreate()
     ErsteAktivierung = true;
     Einklappen();
     placeTopRight();
-    ZeigerRegistrieren(ZeigerHand, QStringLiteral("HAND"));
-    ZeigerRegistrieren(ZeigerPipette, QStringLiteral("PIPETTE"));
+    registerPointerShape(HandPointer, QStringLiteral("HAND"));
+    registerPointerShape(PipettePointer, QStringLiteral("PIPETTE"));
     drawing.Werkzeug = Tool::Pen;
     drawing.WerkzeugVorZoom = Tool::Pen;
     drawing.LupenFaktor = 2;

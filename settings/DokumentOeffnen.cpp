@@ -53,7 +53,7 @@ QString DokumentFehlerText(const QString& ziel)
                          "Explorer oder Firefox) um dieses Dokument anzusehen.");
 }
 
-void setDokumentOeffner(std::function<bool(const QUrl&)> oeffner)
+void setDocumentOpener(std::function<bool(const QUrl&)> replacement)
 {
-    opener() = std::move(oeffner);
+    opener() = std::move(replacement);
 }

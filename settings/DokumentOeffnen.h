@@ -27,4 +27,4 @@ QString DokumentFehlerText(const QString& ziel);
 // xdg-open, so that tests neither launch a browser nor depend on one. It
 // returns whether the address was opened, and a failure is reported at once.
 // An empty function restores xdg-open.
-void setDokumentOeffner(std::function<bool(const QUrl&)> oeffner);
+void setDocumentOpener(std::function<bool(const QUrl&)> replacement);

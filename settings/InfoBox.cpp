@@ -19,11 +19,11 @@
 namespace {
 
 // A label that runs its click handler when the left button is released over it.
-class KlickLabel : public QLabel {
+class ClickableLabel : public QLabel {
 public:
-    KlickLabel(QWidget* parent, std::function<void()> klick)
+    ClickableLabel(QWidget* parent, std::function<void()> clicked)
         : QLabel(parent)
-        , m_klick(std::move(klick))
+        , m_clicked(std::move(clicked))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -33,11 +33,11 @@ protected:
     {
         QLabel::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_klick();
+            m_clicked();
     }
 
 private:
-    std::function<void()> m_klick;
+    std::function<void()> m_clicked;
 };
 
 QFont schrift(const char* familie, int pixel, bool fett = false)
@@ -65,9 +65,9 @@ QLabel* textLabel(QWidget* parent, const char* name, int x, int y)
 }
 
 // Blue and underlined with the hand cursor, as web links look.
-QLabel* verweisLabel(QWidget* parent, const char* name, int x, int y, std::function<void()> klick)
+QLabel* linkLabel(QWidget* parent, const char* name, int x, int y, std::function<void()> clicked)
 {
-    auto* label = new KlickLabel(parent, std::move(klick));
+    auto* label = new ClickableLabel(parent, std::move(clicked));
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->move(x, y);
@@ -175,7 +175,7 @@ void TInfoBox::ObererTeilErzeugen()
 
     Label2 = textLabel(Panel1, "Label2", 72, 172);
     Label2->setText(QStringLiteral("Internet:"));
-    Label1 = verweisLabel(Panel1, "Label1", 120, 172, [this] { Label1Click(); });
+    Label1 = linkLabel(Panel1, "Label1", 120, 172, [this] { Label1Click(); });
 
     Memo2 = memo(Panel1, "Memo2", { 72, 200, 424, 186 }, {});
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -207,7 +207,7 @@ void TInfoBox::WerbungErzeugen()
     farbeSetzen(Panel3, QPalette::Window, QColor(192, 0, 0));
     farbeSetzen(Panel3, QPalette::WindowText, Qt::white);
 
-    Image2 = new KlickLabel(Panel3, [this] { Label3Click(); });
+    Image2 = new ClickableLabel(Panel3, [this] { Label3Click(); });
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setTextFormat(Qt::PlainText);
     Image2->setGeometry(12, 20, 64, 64);
@@ -228,7 +228,7 @@ void TInfoBox::WerbungErzeugen()
     farbeSetzen(Panel4, QPalette::Window, Qt::white);
     Image3 = textLabel(Panel4, "Image3", 4, 6);
     Image3->resize(18, 18);
-    Label3 = verweisLabel(Panel4, "Label3", 28, 8, [this] { Label3Click(); });
+    Label3 = linkLabel(Panel4, "Label3", 28, 8, [this] { Label3Click(); });
 }
 
 void TInfoBox::InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen)

@@ -189,7 +189,7 @@ QString UebersetzungsdateiPfad()
     return QString();
 }
 
-void setUebersetzungsdateiPfad(const QString& pfad)
+void setTranslationFilePath(const QString& path)
 {
-    pfadErsatz() = pfad;
+    pfadErsatz() = path;
 }

@@ -66,7 +66,7 @@ QStringList translationFileCandidates();
 QString UebersetzungsdateiPfad();
 // Tests point the palette's load at a file of their own; an empty path
 // restores the program folder.
-void setUebersetzungsdateiPfad(const QString& pfad);
+void setTranslationFilePath(const QString& path);
 
 // Text of the file's bytes: UTF-8 when they are valid UTF-8 (a leading byte
 // order mark dropped), otherwise Windows-1252.

@@ -1,5 +1,5 @@
 // The one pointer dispatcher of the surface and the mouse handlers that feed it.
-#include "app/Zeiger.h"
+#include "app/PointerShapes.h"
 #include "drawing/DrawingState.h"
 #include "drawing/ToolTable.h"
 #include "settings/ProgramSettings.h"
@@ -246,8 +246,8 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
             m_drawing.StiftModus = gdi::R2_COPYPEN;
         }
     } else if (toolCode == Tool::ZoomView && m_settings.MauszeigerMode != PointerMode::Hidden) {
-        Img2->setCursor(Zeiger(ZeigerHand));
-        QApplication::setOverrideCursor(Zeiger(ZeigerHand));
+        Img2->setCursor(pointerShape(HandPointer));
+        QApplication::setOverrideCursor(pointerShape(HandPointer));
     }
     m_drawing.undo.take(Zeichenbitmap, points(), m_drawing);
     pictureCanvas.MoveTo(x, y);

@@ -1,7 +1,7 @@
 #include "surface/ScreenForm.h"
 
 #include "app/KeyPreview.h"
-#include "app/Zeiger.h"
+#include "app/PointerShapes.h"
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
 #include "settings/ProgramSettings.h"
@@ -238,7 +238,7 @@ void TScreenForm::MauszeigerAnpassen()
         Img2->setCursor(blank);
     } else if (m_drawing.Werkzeug == Tool::ZoomView) {
         Img1->setCursor(arrow);
-        Img2->setCursor(LinksGedrueckt ? Zeiger(ZeigerHand) : arrow);
+        Img2->setCursor(LinksGedrueckt ? pointerShape(HandPointer) : arrow);
     } else {
         Img1->setCursor(arrow);
         Img2->setCursor(blank);

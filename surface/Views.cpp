@@ -1,5 +1,5 @@
 // The surface's side of the area selection, the zoom view and the magnifier.
-#include "app/Zeiger.h"
+#include "app/PointerShapes.h"
 #include "drawing/DrawingState.h"
 #include "settings/ProgramSettings.h"
 #include "surface/PaletteLink.h"
@@ -131,14 +131,14 @@ void TScreenForm::zoomViewStep(TShiftState shift)
     const bool pointerShown = m_settings.MauszeigerMode != PointerMode::Hidden;
     if (shift & ssShift) {
         if (pointerShown)
-            Img2->setCursor(Zeiger(ZeigerPipette));
+            Img2->setCursor(pointerShape(PipettePointer));
     } else if (shift & ssLeft) {
         if (StartX < 0 || StartY < 0) {
             StartX = AktX;
             StartY = AktY;
         }
         if (pointerShown)
-            Img2->setCursor(Zeiger(ZeigerHand));
+            Img2->setCursor(pointerShape(HandPointer));
         ZoomVerschieben(Img2->OffsetHorz() + float(AktX - StartX), Img2->OffsetVert() + float(AktY - StartY));
         StartX = AktX;
         StartY = AktY;

@@ -36,7 +36,7 @@ protected:
     {
         screenPicture = knownPicture(320, 200);
         setScreenReader([this] { return screenPicture; });
-        setMeldungsdialogBeobachter([this](const QString& text, Meldungsart art) {
+        setMessageObserver([this](const QString& text, Meldungsart art) {
             messages.push_back({ text, art });
         });
         FormenErzeugen();
@@ -65,7 +65,7 @@ protected:
     {
         FormenFreigeben();
         setScreenReader({});
-        setMeldungsdialogBeobachter({});
+        setMessageObserver({});
     }
 
     QImage screenPicture;

@@ -133,7 +133,7 @@ TEST_F(DruckDialog, EachLabelsLetterFocusesItsField)
     }
 }
 
-struct AktivierungCase {
+struct ActivationCase {
     const char* name;
     QSize bild;
     bool seitRatio;
@@ -141,23 +141,23 @@ struct AktivierungCase {
     const char* erwarteteHoehe;
 };
 
-void PrintTo(const AktivierungCase& c, std::ostream* os)
+void PrintTo(const ActivationCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-const AktivierungCase aktivierungCases[] = {
+const ActivationCase activationCases[] = {
     { "area_400_by_100_width_16_gives_height_4", { 400, 100 }, true, "16,0", "4,0" },
     { "screen_1600_by_1200_width_16_gives_height_12", { 1600, 1200 }, true, "16,0", "12,0" },
     { "tall_area_rounds_to_one_decimal", { 300, 700 }, true, "10,0", "23,3" },
     { "option_off_keeps_the_height", { 400, 100 }, false, "16,0", "17,0" },
 };
 
-class Aktivierung : public DruckDialog, public ::testing::WithParamInterface<AktivierungCase> { };
+class Aktivierung : public DruckDialog, public ::testing::WithParamInterface<ActivationCase> { };
 
 TEST_P(Aktivierung, OpeningSetsTheHeightFromTheWidthAndFocusesDrucken)
 {
-    const AktivierungCase& c = GetParam();
+    const ActivationCase& c = GetParam();
     DruckForm->SeitRatio->setChecked(c.seitRatio);
     DruckForm->BreiteEdit->setText(QString::fromUtf8(c.breite));
 
@@ -172,7 +172,7 @@ TEST_P(Aktivierung, OpeningSetsTheHeightFromTheWidthAndFocusesDrucken)
     EXPECT_TRUE(DruckForm->DruckBtn->hasFocus());
 }
 
-INSTANTIATE_TEST_SUITE_P(Druck, Aktivierung, ::testing::ValuesIn(aktivierungCases),
+INSTANTIATE_TEST_SUITE_P(Druck, Aktivierung, ::testing::ValuesIn(activationCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DruckDialog, EachOpeningTakesTheRatioOfTheNewPicture)

@@ -94,7 +94,7 @@ Textbild textbild(const QImage& label)
     return t;
 }
 
-struct ZeilenCase {
+struct LineCase {
     const char* name;
     const char* text;
     std::size_t zeilen; // lines holding text
@@ -103,13 +103,13 @@ struct ZeilenCase {
 
 TEST_F(MeldFenster, TheTextIsCentredAndBarsBreakTheLines)
 {
-    const ZeilenCase cases[] = {
+    const LineCase cases[] = {
         { "no bar: one line", "Ausdruck wird vorbereitet.", 1, false },
         { "two bars: a sentence, an empty line, a sentence", "Ausdruck wird vorbereitet.||Bitte warten.", 2,
             true },
         { "one bar: two lines next to each other", "Ausdruck wird|vorbereitet.", 2, false },
     };
-    for (const ZeilenCase& c : cases) {
+    for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         MeldForm->MeldungZeigen(QString::fromUtf8(c.text));
         const QImage bild = MeldForm->grab(MeldForm->InfoLab->geometry().translated(MeldForm->Panel1->pos()))

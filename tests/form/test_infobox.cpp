@@ -39,7 +39,7 @@ protected:
         QPixmap rot(64, 64);
         rot.fill(Qt::red);
         QApplication::setWindowIcon(QIcon(rot));
-        setDokumentOeffner([this](const QUrl& adresse) {
+        setDocumentOpener([this](const QUrl& adresse) {
             geoeffnet.push_back(adresse.toString());
             return oeffnenGelingt;
         });
@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         FormFixture::TearDown();
-        setDokumentOeffner({});
+        setDocumentOpener({});
         QGuiApplication::setApplicationDisplayName(vorigerTitel);
         QApplication::setWindowIcon(vorigesIcon);
     }
@@ -317,12 +317,12 @@ TEST(DokumentOeffnen, HandsTheTargetOnAsAnAddress)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<QUrl> adressen;
-        setDokumentOeffner([&adressen](const QUrl& adresse) {
+        setDocumentOpener([&adressen](const QUrl& adresse) {
             adressen.push_back(adresse);
             return true;
         });
         DokumentOeffnen(QString::fromLatin1(c.ziel));
-        setDokumentOeffner({});
+        setDocumentOpener({});
         EXPECT_EQ(adressen, std::vector<QUrl> { c.erwartet });
     }
 }
@@ -330,11 +330,11 @@ TEST(DokumentOeffnen, HandsTheTargetOnAsAnAddress)
 TEST(DokumentOeffnen, TheErrorNamesTheTargetAsGiven)
 {
     std::vector<QString> texte;
-    setMeldungsdialogBeobachter([&texte](const QString& text, Meldungsart) { texte.push_back(text); });
-    setDokumentOeffner([](const QUrl&) { return false; });
+    setMessageObserver([&texte](const QString& text, Meldungsart) { texte.push_back(text); });
+    setDocumentOpener([](const QUrl&) { return false; });
     DokumentOeffnen(QStringLiteral("kein Ziel"));
-    setDokumentOeffner({});
-    setMeldungsdialogBeobachter({});
+    setDocumentOpener({});
+    setMessageObserver({});
     EXPECT_EQ(texte,
         std::vector<QString> {
             QStringLiteral("kein Ziel kann nicht geöffnet werden. Sie benötigen einen Internet-Browser (z.B. "
@@ -356,12 +356,12 @@ TEST(DokumentOeffnen, AnXdgOpenThatFailsIsReportedWhenItHasEnded)
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
     std::vector<QString> messages;
-    setMeldungsdialogBeobachter([&messages](const QString& text, Meldungsart) { messages.push_back(text); });
+    setMessageObserver([&messages](const QString& text, Meldungsart) { messages.push_back(text); });
 
     DokumentOeffnen(QStringLiteral("https://www.scrawlpad.example/hilfe.php"));
     const bool reportedAtOnce = !messages.empty();
     const bool reported = QTest::qWaitFor([&messages] { return !messages.empty(); }, 10000);
-    setMeldungsdialogBeobachter({});
+    setMessageObserver({});
     qputenv("PATH", path);
 
     EXPECT_FALSE(reportedAtOnce) << "the failure was reported before xdg-open had ended";

@@ -27,7 +27,7 @@ class Translation : public FormFixture {
 protected:
     void TearDown() override
     {
-        setUebersetzungsdateiPfad({});
+        setTranslationFilePath({});
         FormFixture::TearDown();
     }
 
@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
-        setUebersetzungsdateiPfad(path);
+        setTranslationFilePath(path);
     }
 
     QTemporaryDir folder;
@@ -173,7 +173,7 @@ TEST_F(Translation, EveryKeyReachesARealObjectAndShowsItsText)
 
 TEST_F(Translation, WithoutAFileTheBuiltInTextsStay)
 {
-    setUebersetzungsdateiPfad(folder.filePath(QStringLiteral("missing.ini")));
+    setTranslationFilePath(folder.filePath(QStringLiteral("missing.ini")));
     showPalette();
     EXPECT_EQ(ToolForm->StartFertigBtn->text(), "Start");
     EXPECT_EQ(ToolForm->PopupMenu1->Item(QStringLiteral("Stift1"))->text(), "Stift");

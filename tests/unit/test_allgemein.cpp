@@ -52,7 +52,7 @@ TEST(ZeichenErsetzen, LeavesTheArgumentAlone)
     EXPECT_EQ(text, QStringLiteral("2.5"));
 }
 
-struct ZahlCase {
+struct NumberCase {
     const char* name;
     double x;
     int breite;
@@ -60,7 +60,7 @@ struct ZahlCase {
     const char* expected;
 };
 
-const ZahlCase zahlCases[] = {
+const NumberCase numberCases[] = {
     { "2.5, width 0, 1 decimal", 2.5, 0, 1, "2.5" },
     { "7, width 6, 2 decimals: two blanks", 7.0, 6, 2, "  7.00" },
     { "width smaller than the text adds nothing", 123.456, 3, 2, "123.46" },
@@ -80,16 +80,16 @@ const ZahlCase zahlCases[] = {
     { "carry into a new digit", 9.96, 0, 1, "10.0" },
 };
 
-class ZahlAlsTextTest : public testing::TestWithParam<ZahlCase> { };
+class ZahlAlsTextTest : public testing::TestWithParam<NumberCase> { };
 
 TEST_P(ZahlAlsTextTest, Formats)
 {
-    const ZahlCase& c = GetParam();
+    const NumberCase& c = GetParam();
     EXPECT_EQ(ZahlAlsText(c.x, c.breite, c.nachkommastellen), QString::fromLatin1(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZahlAlsTextTest, testing::ValuesIn(zahlCases), [](const testing::TestParamInfo<ZahlCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, ZahlAlsTextTest, testing::ValuesIn(numberCases),
+    [](const testing::TestParamInfo<NumberCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
             if (!std::isalnum(static_cast<unsigned char>(ch)))

@@ -22,19 +22,19 @@ const DruckerGeometrie rand4mmBei600dpi { 600, 600, 94, 94 }; // 3.98 mm
 const DruckerGeometrie rand4mmBei300x600dpi { 300, 600, 47, 94 }; // 3.98 mm each way
 const DruckerGeometrie ohneRand { 1200, 1200, 0, 0 };
 
-struct RandCase {
+struct MarginCase {
     const char* name;
     DruckerGeometrie geometrie;
     int links, oben;
     int erwartetLinks, erwartetOben;
 };
 
-void PrintTo(const RandCase& c, std::ostream* os)
+void PrintTo(const MarginCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-const RandCase randCases[] = {
+const MarginCase marginCases[] = {
     { "defaults_lose_the_4mm_border", rand4mmBei254dpi, 250, 180, 210, 140 },
     { "defaults_at_600dpi_lose_94_pixels_as_40_tenths", rand4mmBei600dpi, 250, 180, 210, 140 },
     { "each_axis_has_its_own_resolution", rand4mmBei300x600dpi, 250, 180, 210, 140 },
@@ -45,11 +45,11 @@ const RandCase randCases[] = {
     { "no_border_keeps_the_margins", ohneRand, 250, 180, 250, 180 },
 };
 
-class RandKorrigieren : public ::testing::TestWithParam<RandCase> { };
+class RandKorrigieren : public ::testing::TestWithParam<MarginCase> { };
 
 TEST_P(RandKorrigieren, MarginsFromThePaperEdgeBecomeMarginsFromThePrintableArea)
 {
-    const RandCase& c = GetParam();
+    const MarginCase& c = GetParam();
     int links = c.links;
     int oben = c.oben;
 
@@ -59,7 +59,7 @@ TEST_P(RandKorrigieren, MarginsFromThePaperEdgeBecomeMarginsFromThePrintableArea
     EXPECT_EQ(oben, c.erwartetOben);
 }
 
-INSTANTIATE_TEST_SUITE_P(Druck, RandKorrigieren, ::testing::ValuesIn(randCases),
+INSTANTIATE_TEST_SUITE_P(Druck, RandKorrigieren, ::testing::ValuesIn(marginCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the picture lands on the paper, in 0.1 mm: the margins corrected,

@@ -101,7 +101,7 @@ struct DoubleCase {
     std::optional<double> erwartet;
 };
 
-constexpr double DoubleVorgabe = 9.75;
+constexpr double DoubleDefault = 9.75;
 
 const DoubleCase doubleCases[] = {
     { "decimal with point", "Wert=2.5", 2.5 },
@@ -109,14 +109,14 @@ const DoubleCase doubleCases[] = {
     { "negative", "Wert=-0.4", -0.4 },
     { "exponent", "Wert=1.5e2", 150.0 },
     { "largest double", "Wert=1.7976931348623157e308", DBL_MAX },
-    { "comma is not a separator here", "Wert=2,5", DoubleVorgabe },
-    { "beyond double", "Wert=1e999", DoubleVorgabe },
-    { "infinity", "Wert=inf", DoubleVorgabe },
-    { "not a number", "Wert=nan", DoubleVorgabe },
-    { "a word", "Wert=breit", DoubleVorgabe },
-    { "trailing unit", "Wert=2.5cm", DoubleVorgabe },
-    { "empty", "Wert=", DoubleVorgabe },
-    { "missing", "Breite=2.5", DoubleVorgabe },
+    { "comma is not a separator here", "Wert=2,5", DoubleDefault },
+    { "beyond double", "Wert=1e999", DoubleDefault },
+    { "infinity", "Wert=inf", DoubleDefault },
+    { "not a number", "Wert=nan", DoubleDefault },
+    { "a word", "Wert=breit", DoubleDefault },
+    { "trailing unit", "Wert=2.5cm", DoubleDefault },
+    { "empty", "Wert=", DoubleDefault },
+    { "missing", "Breite=2.5", DoubleDefault },
 };
 
 class DoubleTest : public testing::TestWithParam<DoubleCase> { };
@@ -125,13 +125,13 @@ TEST_P(DoubleTest, ReadsFiniteNumbersOnly)
 {
     const Einstellungsschluessel schluessel(GetParam().zeile);
     std::optional<double> ziel = -1.0;
-    RegDoubleLesen(schluessel, "Wert", ziel, DoubleVorgabe);
+    RegDoubleLesen(schluessel, "Wert", ziel, DoubleDefault);
     EXPECT_EQ(ziel, GetParam().erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(Werte, DoubleTest, testing::ValuesIn(doubleCases), caseName<DoubleCase>);
 
-TEST(DoubleLesen, MissingWithoutDefaultStaysUnstored)
+TEST(RegDoubleLesen, MissingWithoutDefaultStaysUnstored)
 {
     const Einstellungsschluessel schluessel("Wert=nan");
     std::optional<double> ziel = 3.0;
@@ -141,14 +141,14 @@ TEST(DoubleLesen, MissingWithoutDefaultStaysUnstored)
 
 // ------------------------------------------------------------ lines of the file
 
-struct ZeilenCase {
+struct LineCase {
     const char* name;
     std::string_view text;
     // The value of "FarbMode"; Vorgabe when it must count as missing.
     int erwartet;
 };
 
-const ZeilenCase zeilenCases[] = {
+const LineCase lineCases[] = {
     { "name in another case", "farbmode=12", 12 },
     { "blanks and tabs around the name", " \t FarbMode \t= 12", 12 },
     { "the last of two lines counts", "FarbMode=11\nFarbMode=13", 13 },
@@ -169,7 +169,7 @@ const ZeilenCase zeilenCases[] = {
     { "bytes that are not UTF-8 elsewhere", "Name=\xe4\xf6\xfc\nFarbMode=12", 12 },
 };
 
-class ZeilenTest : public testing::TestWithParam<ZeilenCase> { };
+class ZeilenTest : public testing::TestWithParam<LineCase> { };
 
 TEST_P(ZeilenTest, TakesTheValueFromTheRightLine)
 {
@@ -180,7 +180,7 @@ TEST_P(ZeilenTest, TakesTheValueFromTheRightLine)
     EXPECT_EQ(ziel, GetParam().erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zeilen, ZeilenTest, testing::ValuesIn(zeilenCases), caseName<ZeilenCase>);
+INSTANTIATE_TEST_SUITE_P(Zeilen, ZeilenTest, testing::ValuesIn(lineCases), caseName<LineCase>);
 
 // ------------------------------------------------------------ the whole text
 

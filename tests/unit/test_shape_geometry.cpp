@@ -62,7 +62,7 @@ TEST_P(RechteckNormierenTest, OrdersCornersWithExclusiveRightAndBottom)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RechteckNormierenTest, testing::ValuesIn(rectCases), RowName());
 
-TEST(RechteckNormierenProperty, BothPointsLieInsideAndNothingMore)
+TEST(RechteckNormieren, BothPointsLieInsideAndNothingMore)
 {
     for (int x1 = -3; x1 <= 3; ++x1)
         for (int y1 = -3; y1 <= 3; ++y1)

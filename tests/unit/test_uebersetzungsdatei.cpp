@@ -356,9 +356,9 @@ TEST_F(Suche, ATestsPathComesBeforeTheSearch)
 {
     ASSERT_TRUE(QDir().mkpath(pfad("share/scrawlpad")));
     schreiben(ort("share/scrawlpad"), bytes(kopf));
-    setUebersetzungsdateiPfad(pfad("anders.ini"));
+    setTranslationFilePath(pfad("anders.ini"));
     EXPECT_EQ(UebersetzungsdateiPfad(), pfad("anders.ini"));
-    setUebersetzungsdateiPfad(QString());
+    setTranslationFilePath(QString());
     EXPECT_EQ(UebersetzungsdateiPfad(), ort("share/scrawlpad"));
 }
 

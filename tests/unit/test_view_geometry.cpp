@@ -73,7 +73,7 @@ TEST_P(RechteckEinpassenTest, FloatVariant)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RechteckEinpassenTest, testing::ValuesIn(fitCases), RowName());
 
-TEST(RechteckEinpassenFloat, FractionalShiftKeepsTheSize)
+TEST(RechteckEinpassen, FractionalShiftKeepsTheSize)
 {
     float l = -1.5f, t = 2.25f, r = 8.5f, b = 12.0f;
     RechteckEinpassen(l, t, r, b, 0.0f, 0.0f, 100.0f, 10.0f);
