@@ -282,12 +282,14 @@ def _run(args, env=None, timeout=20, capture=False, check=True):
 class Process:
     """A child in its own process group, its output captured to `<log>.out` and `<log>.err`."""
 
-    def __init__(self, args, env, log, pass_fds=()):
+    def __init__(self, args, env, log, pass_fds=(), user=None):
+        """`user` is a (uid, gid) pair to run as, with no supplementary groups."""
         self.args, self.log = args, log
+        identity = {} if user is None else {"user": user[0], "group": user[1], "extra_groups": []}
         with open(log + ".out", "wb") as out, open(log + ".err", "wb") as err:
             self.popen = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=out,
                                           stderr=err, pass_fds=pass_fds, process_group=0,
-                                          preexec_fn=_die_with_parent)
+                                          preexec_fn=_die_with_parent, **identity)
         self.pid = self.popen.pid
 
     def running(self):
