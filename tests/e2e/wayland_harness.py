@@ -20,6 +20,7 @@ import struct
 import subprocess
 import tempfile
 import time
+from collections import namedtuple
 
 import harness
 from harness import Process, Rect, Session, fail, make_test_picture, wait_until
@@ -126,6 +127,11 @@ class InputClient(Process):
         answer = self._answer()
         if answer != "ok":
             fail(f"input {command!r}: {answer}\n{self.output()}")
+
+
+class Window(namedtuple("Window", "title pid")):
+    """A window by its title and its client's process. Not by sway's node: a window that
+    is hidden and shown again is a new toplevel on Wayland, with a new node."""
 
 
 def _tree_nodes(node):
@@ -309,25 +315,33 @@ class WaylandSession(Session):
                 if n["type"] in ("con", "floating_con") and n.get("pid") is not None]
 
     def windows(self, name_regex):
-        """sway's ids of the visible windows whose title matches the regular expression."""
-        return [n["id"] for n in self.views()
-                if n.get("visible") and re.search(name_regex, n.get("name") or "")]
-
-    def view(self, con_id):
+        """The visible windows whose title matches the regular expression."""
+        found = []
         for node in self.views():
-            if node["id"] == con_id:
-                return node
-        fail(f"window {con_id} is not in sway's tree")
+            window = Window(name_regex, node["pid"])
+            if node.get("visible") and re.search(name_regex, node.get("name") or "") \
+                    and window not in found:
+                found.append(window)
+        return found
 
-    def window_geometry(self, con_id):
+    def view(self, window):
+        """sway's node of the window, visible or not."""
+        nodes = [n for n in self.views() if n["pid"] == window.pid and
+                 re.search(window.title, n.get("name") or "")]
+        nodes.sort(key=lambda n: not n.get("visible"))
+        if not nodes:
+            fail(f"no window titled /{window.title}/ of process {window.pid} in sway's tree")
+        return nodes[0]
+
+    def window_geometry(self, window):
         """The window's client area on the output; there are no frames."""
-        node = self.view(con_id)
+        node = self.view(window)
         box = node["rect"]
         client = Rect(box["x"], box["y"], box["width"], box["height"])
         return harness.Geometry(client, client, (0, 0, 0, 0))
 
     def stacking(self):
-        """Ids of the visible windows from bottom to top: the tiled and full-screen windows
+        """sway's node ids of the visible windows from bottom to top: the tiled and full-screen windows
         of the workspace, then its floating ones in their order, which sway paints last."""
         order = []
 
@@ -343,10 +357,10 @@ class WaylandSession(Session):
         walk(self.tree())
         return order
 
-    def activate(self, con_id):
-        self.sway(f"[con_id={con_id}]", "focus")
-        wait_until(lambda: self.view(con_id).get("focused"), 5,
-                   f"window {con_id} did not get the focus")
+    def activate(self, window):
+        self.sway(f"[con_id={self.view(window)['id']}]", "focus")
+        wait_until(lambda: self.view(window).get("focused"), 5,
+                   f"window /{window.title}/ did not get the focus")
 
     # --- input
 

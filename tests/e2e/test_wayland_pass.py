@@ -1,0 +1,163 @@
+"""A drawing pass of the real program on a Wayland desktop, under a headless sway with the
+screenshot portal: Start freezes the output through the portal and the surface shows the
+known picture exactly, also after the desktop behind it changes; the palette floats above
+the full-screen surface; a dragged opaque line has its colour and width; Ctrl+S writes the
+picture with the line; Ctrl+C offers it as image/png; Fertig gives the desktop back."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import Picture, count_differences, fail, main, step, wait_until
+from test_drawing import LINE, click_button, client_point, line_problem, rest_on_palette
+from test_output_feedback import same_picture
+from test_views import pasted
+from wayland_harness import WaylandSession
+
+PALETTE = "^Scrawlpad$"
+SURFACE = "^Scrawlpad Zeichenfläche$"
+SAVE_DIALOG = "^Bildschirminhalt speichern$"
+COLLAPSED = (52, 23)
+EXPANDED = (52, 490)
+WIDTH, HEIGHT = 1280, 800
+
+
+def size_of(s, con_id):
+    client = s.window_geometry(con_id).client
+    return client.w, client.h
+
+
+def wait_size(s, con_id, size):
+    wait_until(lambda: size_of(s, con_id) == size, 10,
+               lambda: f"window {con_id} is {size_of(s, con_id)}, expected {size}")
+
+
+def surface_problem(s, surface, palette):
+    """None when sway shows the surface full screen on the whole output and the palette
+    floating above it, both visible; else what sway's tree shows instead."""
+    node, above = s.view(surface), s.view(palette)
+    box = node["rect"]
+    if node.get("fullscreen_mode") != 1 or (box["x"], box["y"], box["width"], box["height"]) \
+            != (0, 0, WIDTH, HEIGHT):
+        return f"the surface is not full screen on the output: {node['fullscreen_mode']}, {box}"
+    if not node.get("visible") or not above.get("visible"):
+        return f"visible: surface {node.get('visible')}, palette {above.get('visible')}"
+    if above["type"] != "floating_con":
+        return f"the palette is a {above['type']}, not floating"
+    order = s.stacking()
+    if order.index(above["id"]) < order.index(node["id"]):
+        return f"the palette lies below the surface: {order}"
+    return None
+
+
+def background_drawn_by(path):
+    """Whether a swaybg process shows the picture file."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                args = f.read().split(b"\0")
+        except OSError:
+            continue
+        if args[0].endswith(b"swaybg") and path.encode() in args:
+            return True
+    return False
+
+
+def clipboard_png(s):
+    wait_until(lambda: "image/png" in s.clipboard_types(), 5,
+               lambda: f"the clipboard offers {s.clipboard_types()}, no image/png")
+    path = os.path.join(s.tmp, "clipboard.png")
+    with open(path, "wb") as f:
+        f.write(s.clipboard("image/png"))
+    return Picture.load(path)
+
+
+def saved(s, surface, path):
+    s.key("ctrl+s", window=surface)
+    dialog = s.wait_window(SAVE_DIALOG)
+    s.type_text(path, window=dialog)
+    s.key("Return")
+    s.wait_window_gone(SAVE_DIALOG)
+
+    def loaded():
+        try:
+            return Picture.load(path)
+        except Exception:  # not written yet
+            return None
+
+    return wait_until(loaded, 10, f"no picture was saved in {path}")
+
+
+def drawing_pass():
+    with WaylandSession(WIDTH, HEIGHT) as s:
+        s.start_program()
+        palette = s.wait_window(PALETTE, timeout=20)
+        wait_size(s, palette, COLLAPSED)
+
+        with step("Start freezes the output: the surface shows the desktop picture exactly"):
+            s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
+            surface = s.wait_window(SURFACE)
+            wait_size(s, palette, EXPANDED)
+            rest_on_palette(s, palette)
+            wait_until(lambda: surface_problem(s, surface, palette) is None, 5,
+                       lambda: surface_problem(s, surface, palette))
+            frame = [s.window_geometry(palette).client]
+            frozen = s.wait_desktop_shown(frame, "the surface after Start")
+
+        with step("the frozen picture stays when the desktop behind it changes"):
+            first = s.desktop
+            other = os.path.join(s.tmp, "mirrored-desktop.png")
+            s.run("convert", s.desktop_path, "-flop", other)
+            s.sway("output", "HEADLESS-1", "bg", other, "stretch")
+            wait_until(lambda: background_drawn_by(other), 10, "swaybg did not take the picture")
+            for _ in range(5):  # swaybg has drawn by the time a few screenshots are taken
+                s.wait_desktop_shown(frame, "the surface after the background changed",
+                                     timeout=1)
+
+        with step("the palette floats visibly above the full-screen surface"):
+            problem = surface_problem(s, surface, palette)
+            if problem:
+                fail(problem)
+            shown = s.screenshot()
+            client = frame[0]
+            differing = count_differences(first, shown, rect=client)
+            if differing < client.w * client.h // 2:
+                fail(f"only {differing} pixels of the palette at {client} differ from the "
+                     "picture: it is not shown above the surface", screen=shown)
+
+        with step("a dragged opaque black line of width 3 runs between its end points"):
+            click_button(s, palette, "Dicke1Btn")
+            s.key("shift+alt+6", window=surface)
+            s.key("alt+l", window=surface)
+            before = s.wait_screen_equal(frozen, frame, "before the line")
+            s.drag(LINE)
+            rest_on_palette(s, palette)
+            lined = s.wait_screen(
+                lambda shot: line_problem(before, shot, LINE[0], LINE[-1], frame),
+                "after the line", expected=before)
+            # Under the palette the picture is the desktop: nothing was drawn there.
+            picture = pasted(lined, first.cropped(frame[0]), frame[0][:2])
+
+        with step("Ctrl+S writes a PNG of the picture with the line"):
+            path = os.path.join(s.home, "line.png")
+            same_picture(saved(s, surface, path), picture, "the saved file")
+
+        with step("Ctrl+C offers the picture with the line as image/png"):
+            s.run("wl-copy", "--clear")
+            wait_until(lambda: "image/png" not in s.clipboard_types(), 5,
+                       "the clipboard still offers a picture")
+            s.key("ctrl+c", window=surface)
+            same_picture(clipboard_png(s), picture, "the copied picture")
+
+        with step("Fertig closes the surface and the desktop shows again"):
+            s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
+            s.wait_window_gone(SURFACE)
+            wait_size(s, palette, COLLAPSED)
+            s.desktop = Picture.load(other)
+            s.wait_desktop_shown([s.window_geometry(palette).client],
+                                 "the mirrored background after Fertig")
+
+
+if __name__ == "__main__":
+    main([drawing_pass])
