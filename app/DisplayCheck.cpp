@@ -25,6 +25,20 @@ bool onlyX11()
 
 } // namespace
 
+bool waylandSession()
+{
+    const std::string_view session = environment("XDG_SESSION_TYPE");
+    if (!session.empty())
+        return session == "wayland";
+    return !environment("WAYLAND_DISPLAY").empty();
+}
+
+void chooseSessionPlatform()
+{
+    if (environment("QT_QPA_PLATFORM").empty() && waylandSession())
+        setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+}
+
 std::optional<std::string> displayProblem()
 {
     if (!onlyX11())

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     const CommandLine::Request request = commandLine.request();
     if (request != CommandLine::Request::Run && request != CommandLine::Request::Start)
         return answer(commandLine);
+    chooseSessionPlatform();
     // Without a window system QApplication would abort.
     if (const auto problem = displayProblem()) {
         std::fprintf(stderr, "scrawlpad: %s\n", problem->c_str());

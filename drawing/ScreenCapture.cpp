@@ -1,5 +1,7 @@
 #include "drawing/ScreenCapture.h"
 
+#include "drawing/PortalScreenshot.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -8,6 +10,9 @@ namespace {
 
 QImage readRealScreen()
 {
+    // A Wayland compositor hands out the screen only through the portal.
+    if (screenThroughPortal())
+        return readScreenThroughPortal(QDBusConnection::sessionBus(), {});
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};

@@ -11,8 +11,8 @@ run_packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev libxcb1-dev
-  # run; Qt's German texts of its dialogs
-  fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils qt6-translations-l10n
+  # run; Qt's German texts of its dialogs; Qt's Wayland platform
+  fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils qt6-translations-l10n qt6-wayland
 )
 test_packages=(
   # test and benchmark libraries
@@ -20,6 +20,8 @@ test_packages=(
   # display, window manager, X tools, keyboard layouts, pictures, clipboard, fuzzing
   xvfb openbox xdotool x11-utils x11-xkb-utils wmctrl imagemagick poppler-utils xclip
   python3 clang clang-format libclang-rt-14-dev
+  # the portal tests' own session bus
+  dbus-daemon
   # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
   cups-daemon cups-client cups-filters-core-drivers
   # the Wayland tests: compositor, screenshots, clipboard, portals, and their input client

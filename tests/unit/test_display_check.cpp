@@ -70,4 +70,36 @@ TEST(DisplayProblem, OnlyAnUnreachableXServerThatQtWouldTakeAloneIsAProblem)
     }
 }
 
+TEST(SessionPlatform, AWaylandSessionWithNoPlatformNamedGetsQtsWaylandPlatform)
+{
+    const struct {
+        const char* name;
+        const char* platform;
+        const char* sessionType;
+        const char* waylandDisplay;
+        const char* chosen; // QT_QPA_PLATFORM afterwards, nullptr: unset
+    } cases[] = {
+        { "a Wayland session", nullptr, "wayland", "wayland-1", "wayland;xcb" },
+        { "a Wayland session without a display name", nullptr, "wayland", nullptr, "wayland;xcb" },
+        { "no session type but a Wayland display", nullptr, nullptr, "wayland-1", "wayland;xcb" },
+        { "an X11 session inside a Wayland desktop", nullptr, "x11", "wayland-1", nullptr },
+        { "neither", nullptr, nullptr, nullptr, nullptr },
+        { "an empty Wayland display", nullptr, nullptr, "", nullptr },
+        { "xcb named on a Wayland session", "xcb", "wayland", "wayland-1", "xcb" },
+        { "offscreen named", "offscreen", "wayland", "wayland-1", "offscreen" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Environment environment({ { "QT_QPA_PLATFORM", c.platform },
+            { "XDG_SESSION_TYPE", c.sessionType }, { "WAYLAND_DISPLAY", c.waylandDisplay } });
+        chooseSessionPlatform();
+        EXPECT_EQ(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), c.chosen != nullptr);
+        if (c.chosen)
+            EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.chosen));
+        // What is chosen needs no X server, and X11 alone is still checked.
+        if (c.chosen && QByteArray(c.chosen).contains(';'))
+            EXPECT_EQ(displayProblem(), std::nullopt);
+    }
+}
+
 } // namespace
