@@ -2,6 +2,7 @@
 // reading the screen itself.
 #include "app/Forms.h"
 #include "drawing/ScreenCapture.h"
+#include "drawing/X11ScreenRead.h"
 #include "palette/ToolForm.h"
 #include "surface/ScreenForm.h"
 
@@ -41,9 +42,11 @@ void ensureForms()
 void BM_AufnahmeUebernehmen(benchmark::State& state)
 {
     ensureForms();
-    const QImage picture = desktopLikePicture(int(state.range(0)), int(state.range(1)));
+    const gdi::Bitmap picture
+        = gdi::Bitmap::fromImage(desktopLikePicture(int(state.range(0)), int(state.range(1))));
     const bool withFirstStroke = state.range(2) != 0;
     for (auto _ : state) {
+        ToolForm->releasePictures();
         ToolForm->takeCapture(picture);
         if (withFirstStroke) {
             ScreenForm->pictureCanvas.MoveTo(10, 10);
@@ -69,8 +72,8 @@ void BM_BildschirmLesenUndUebernehmen(benchmark::State& state)
     setScreenReader({});
     const QSize size = primaryScreenSize();
     for (auto _ : state) {
-        const QImage picture = readPrimaryScreen();
-        ToolForm->takeCapture(picture);
+        ToolForm->releasePictures();
+        ToolForm->takeCapture(readPrimaryScreen());
         benchmark::DoNotOptimize(ScreenForm->Zeichenbitmap.pixel(0, 0));
     }
     state.SetLabel(QStringLiteral("%1 x %2 %3")
@@ -80,5 +83,31 @@ void BM_BildschirmLesenUndUebernehmen(benchmark::State& state)
                        .toStdString());
 }
 BENCHMARK(BM_BildschirmLesenUndUebernehmen)->Unit(benchmark::kMillisecond);
+
+// The X server's screen read into a picture's tiles alone, through shared
+// memory (0) or the socket (1), with the picture let go before the next read
+// as a pass lets go of its pictures; needs an X display (bench/run_capture.sh).
+void BM_X11ScreenRead(benchmark::State& state)
+{
+    const auto wanted
+        = state.range(0) == 0 ? X11ScreenRead::Transfer::SharedMemory : X11ScreenRead::Transfer::Socket;
+    const QSize size = primaryScreenSize();
+    X11ScreenRead reader(QByteArray(), wanted, size);
+    if (!reader.usable() || size.isEmpty()) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    for (auto _ : state) {
+        const gdi::Bitmap picture = reader.read(QRect(QPoint(0, 0), size));
+        benchmark::DoNotOptimize(picture.pixel(size.width() - 1, size.height() - 1));
+    }
+    state.SetLabel(
+        QStringLiteral("%1 x %2 %3")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(reader.transfer() == X11ScreenRead::Transfer::SharedMemory ? "shared memory" : "socket")
+            .toStdString());
+}
+BENCHMARK(BM_X11ScreenRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

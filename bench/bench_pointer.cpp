@@ -34,7 +34,7 @@ void BM_PointerMove(benchmark::State& state)
         FormenErzeugen();
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(QColor(200, 210, 220));
-    ToolForm->takeCapture(picture);
+    ToolForm->takeCapture(gdi::Bitmap::fromImage(picture));
     ToolForm->selectWidth(3);
     ToolForm->selectColour(2);
     ToolForm->selectTool(c.tool);

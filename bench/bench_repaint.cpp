@@ -64,7 +64,7 @@ void BM_MoveWithRepaint(benchmark::State& state)
         FormenErzeugen();
     QImage picture(3840, 2160, QImage::Format_RGB32);
     picture.fill(QColor(200, 210, 220));
-    ToolForm->takeCapture(picture);
+    ToolForm->takeCapture(gdi::Bitmap::fromImage(picture));
     ToolForm->selectWidth(3);
     ToolForm->selectTool(c.tool);
     QCoreApplication::processEvents();

@@ -18,7 +18,7 @@ void startOn4kPicture()
         FormenErzeugen();
     QImage picture(3840, 2160, QImage::Format_RGB32);
     picture.fill(QColor(180, 190, 200));
-    ToolForm->takeCapture(picture);
+    ToolForm->takeCapture(gdi::Bitmap::fromImage(picture));
     ToolForm->ErsteAktivierung = false;
 }
 

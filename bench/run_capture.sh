@@ -5,5 +5,5 @@ bench="${1:-$(dirname "$0")/../build/bench/scrawlpad_bench}"
 for size in 1920x1080 3840x2160; do
   echo "== screen $size"
   xvfb-run -a -s "-screen 0 ${size}x24" env QT_QPA_PLATFORM=xcb \
-    "$bench" --benchmark_filter='BM_AufnahmeUebernehmen|BM_BildschirmLesen'
+    "$bench" --benchmark_filter='BM_AufnahmeUebernehmen|BM_BildschirmLesen|BM_X11ScreenRead'
 done

@@ -1,10 +1,13 @@
 #include "drawing/ScreenCapture.h"
 
 #include "drawing/PortalScreenshot.h"
+#include "drawing/X11ScreenRead.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+
+#include <memory>
 
 namespace {
 
@@ -29,12 +32,43 @@ ScreenReader& currentReader()
     return reader;
 }
 
+// The X server's own reader; null on other platforms and where the screen
+// comes through the portal.
+std::unique_ptr<X11ScreenRead>& x11Reader()
+{
+    static std::unique_ptr<X11ScreenRead> reader;
+    return reader;
+}
+
+// The primary screen's rectangle of the root window in device pixels: Qt
+// keeps a screen's top-left corner in device pixels and scales its size.
+QRect primaryScreenArea()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? QRect(screen->geometry().topLeft(), primaryScreenSize()) : QRect();
+}
+
 } // namespace
 
-QImage readPrimaryScreen()
+void prepareScreenRead()
 {
-    const ScreenReader& reader = currentReader();
-    return reader ? reader() : readRealScreen();
+    if (x11Reader() || QGuiApplication::platformName() != QLatin1String("xcb") || screenThroughPortal())
+        return;
+    x11Reader() = std::make_unique<X11ScreenRead>(
+        QByteArray(), X11ScreenRead::Transfer::SharedMemory, primaryScreenSize());
+    if (!x11Reader()->usable())
+        x11Reader().reset();
+}
+
+gdi::Bitmap readPrimaryScreen()
+{
+    if (const ScreenReader& reader = currentReader())
+        return gdi::Bitmap::fromImage(reader());
+    prepareScreenRead();
+    if (x11Reader())
+        if (gdi::Bitmap picture = x11Reader()->read(primaryScreenArea()); !picture.isEmpty())
+            return picture;
+    return gdi::Bitmap::fromImage(readRealScreen());
 }
 
 QSize primaryScreenSize()

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "gdi/Bitmap.h"
+
 #include <QImage>
 
 #include <functional>
 
-// Reads the primary screen in device pixels. Returns a null image when the
-// screen cannot be read.
+// A stand-in for the screen: the picture it shows in device pixels, or a null
+// image for a screen that cannot be read.
 using ScreenReader = std::function<QImage()>;
 
-QImage readPrimaryScreen();
+// Reads the primary screen in device pixels, on X11 straight from the X
+// server into the picture's tiles. Returns an empty bitmap when the screen
+// cannot be read.
+gdi::Bitmap readPrimaryScreen();
+// Connects to the X server and prepares what reading the screen needs, so
+// that the first read finds it ready; does nothing on other platforms.
+void prepareScreenRead();
 // The size of the primary screen in device pixels.
 QSize primaryScreenSize();
 

@@ -186,38 +186,59 @@ void Bitmap::newFlat()
 
 Bitmap Bitmap::fromImage(const QImage& image)
 {
-    Bitmap bitmap;
     if (image.isNull())
-        return bitmap;
+        return {};
     const QImage source
         = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    bitmap.m_width = source.width();
-    bitmap.m_height = source.height();
+    return fromPixels(source.width(), source.height(),
+        reinterpret_cast<const std::uint32_t*>(source.constBits()),
+        source.bytesPerLine() / qsizetype(sizeof(std::uint32_t)));
+}
+
+Bitmap Bitmap::fromPixels(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t stride)
+{
+    Bitmap bitmap;
+    if (width <= 0 || height <= 0)
+        return bitmap;
+    bitmap.m_width = width;
+    bitmap.m_height = height;
     bitmap.newFlat();
     bitmap.m_tiles.reserve(std::size_t(bitmap.tileColumns()) * std::size_t(bitmap.tileRows()));
-    const auto* bits = reinterpret_cast<const std::uint32_t*>(source.constBits());
-    const qsizetype stride = source.bytesPerLine() / qsizetype(sizeof(std::uint32_t));
     // Band by band of tile rows, each band's picture rows read in order.
-    for (int top = 0; top < bitmap.m_height; top += T) {
-        const int height = std::min(T, bitmap.m_height - top);
+    for (int top = 0; top < height; top += T) {
+        const int bandHeight = std::min(T, height - top);
         const std::size_t first = bitmap.m_tiles.size();
-        for (int left = 0; left < bitmap.m_width; left += T)
+        for (int left = 0; left < width; left += T)
             // Tiles over the right or bottom edge get their unused part defined too.
             bitmap.m_tiles.push_back(
-                left + T <= bitmap.m_width && height == T ? newTile() : filledTile(detail::kOpaque));
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* in = bits + (top + y) * stride;
+                left + T <= width && bandHeight == T ? newTile() : filledTile(detail::kOpaque));
+        for (int y = 0; y < bandHeight; ++y) {
+            const std::uint32_t* in = pixels + (top + y) * stride;
             Tile* tile = bitmap.m_tiles.data() + first;
-            for (int left = 0; left < bitmap.m_width; left += T, in += T, ++tile) {
+            for (int left = 0; left < width; left += T, in += T, ++tile) {
                 std::uint32_t* out = tile->get() + y * T;
-                if (left + T <= bitmap.m_width)
+                if (left + T <= width)
                     copyTileRowOpaque(out, in);
                 else
-                    for (int x = 0; x < bitmap.m_width - left; ++x)
+                    for (int x = 0; x < width - left; ++x)
                         out[x] = in[x] | detail::kOpaque;
             }
         }
     }
+    return bitmap;
+}
+
+Bitmap Bitmap::fromTiles(int width, int height, std::vector<Tile> tiles)
+{
+    Bitmap bitmap;
+    if (width <= 0 || height <= 0)
+        return bitmap;
+    bitmap.m_width = width;
+    bitmap.m_height = height;
+    if (tiles.size() != std::size_t(bitmap.tileColumns()) * std::size_t(bitmap.tileRows()))
+        return {};
+    bitmap.newFlat();
+    bitmap.m_tiles = std::move(tiles);
     return bitmap;
 }
 

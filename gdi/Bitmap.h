@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRgb>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -86,6 +87,10 @@ public:
     // Edge length of a tile in pixels.
     static constexpr int TileSize = 64;
 
+    // One tile's pixels, TileSize x TileSize row by row, shared by the
+    // bitmaps that show them.
+    using Tile = std::shared_ptr<std::uint32_t[]>;
+
     Bitmap() = default;
     Bitmap(int width, int height);
     Bitmap(const Bitmap&) = default;
@@ -131,6 +136,13 @@ public:
     const QImage& image() const;
     // A bitmap with the pixels of any Qt image (converted to 32 bits).
     static Bitmap fromImage(const QImage& image);
+    // A bitmap with a copy of width x height pixels of 0x??RRGGBB, row by row
+    // `stride` pixels apart; the unused byte is made opaque.
+    static Bitmap fromPixels(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t stride);
+    // A bitmap made of the given tiles, row by row of tiles, taken as they are:
+    // they are shared, not copied, so their pixels must already be opaque, and
+    // a write to the bitmap copies the tile first, as for any shared tile.
+    static Bitmap fromTiles(int width, int height, std::vector<Tile> tiles);
 
     // Whether both hold the same memory for the tile at (column, row) of
     // TileSize x TileSize pixels; false where either has no such tile.
@@ -141,7 +153,6 @@ public:
 private:
     friend class detail::PixelAccess;
     friend class detail::PixelWriter;
-    using Tile = std::shared_ptr<std::uint32_t[]>;
 
     int tileColumns() const
     {

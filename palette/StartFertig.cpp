@@ -42,9 +42,10 @@ bool TToolForm::BildschirmEinfrieren()
     // Give the windows under the palette time to repaint, so that the palette
     // is not in the picture.
     hide();
+    releasePictures();
     Warten(50);
-    const QImage capture = readPrimaryScreen();
-    if (capture.isNull()) {
+    const gdi::Bitmap capture = readPrimaryScreen();
+    if (capture.isEmpty()) {
         show();
         Meldungsdialog(QStringLiteral("Der Bildschirm kann nicht gelesen werden. "
                                       "Es wurde kein Bild aufgenommen."),
@@ -55,20 +56,26 @@ bool TToolForm::BildschirmEinfrieren()
     return true;
 }
 
-void TToolForm::takeCapture(const QImage& capture)
+void TToolForm::releasePictures()
+{
+    // The last pass's pictures go before the screen is read, so that the new
+    // one takes their memory instead of adding to it. The output picture is
+    // filled anew before every use.
+    drawing.OrigBmp.clear();
+    drawing.undo.UndoBmp.clear();
+    drawing.AusgabeBmp.clear();
+    m_surface->setPicture({});
+}
+
+void TToolForm::takeCapture(const gdi::Bitmap& capture)
 {
     // Some screens hand out more than the primary screen; the picture keeps
     // the primary screen's pixels from its top-left corner.
     const QSize size = primaryScreenSize();
     const bool tooLarge
         = !size.isEmpty() && (capture.width() > size.width() || capture.height() > size.height());
-    // The last pass's pictures go first, so that the new one takes their memory
-    // instead of adding to it. The output picture is filled anew before every use.
-    drawing.OrigBmp.clear();
-    drawing.undo.UndoBmp.clear();
-    drawing.AusgabeBmp.clear();
-    m_surface->setPicture({});
-    drawing.OrigBmp = gdi::Bitmap::fromImage(tooLarge ? capture.copy(QRect(QPoint(0, 0), size)) : capture);
+    drawing.OrigBmp
+        = tooLarge ? gdi::Bitmap::fromImage(capture.toImage().copy(QRect(QPoint(0, 0), size))) : capture;
     drawing.undo.take(drawing.OrigBmp, PointerPoints {}, drawing);
     m_surface->showCapture(drawing.OrigBmp);
     keepAboveSurface(true);

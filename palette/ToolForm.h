@@ -62,8 +62,10 @@ public:
     // Freezes the primary screen into the pictures and shows the surface.
     // Returns false, having told the user, when the screen cannot be read.
     bool BildschirmEinfrieren();
+    // Lets go of the last pass's pictures.
+    void releasePictures();
     // Sets up the four pictures from a screen picture and shows the surface.
-    void takeCapture(const QImage& capture);
+    void takeCapture(const gdi::Bitmap& capture);
     void StartFertigBeschriften();
     void Einklappen();
     void Ausklappen();

@@ -10,7 +10,7 @@ set -euo pipefail
 run_packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev libxcb1-dev
+  qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev libxcb1-dev libxcb-shm0-dev
   # run; Qt's German texts of its dialogs; Qt's Wayland platform
   fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils qt6-translations-l10n qt6-wayland
 )

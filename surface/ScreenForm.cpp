@@ -105,6 +105,11 @@ TScreenForm::TScreenForm(
 
     // The palette's menu and its shortcuts serve the surface too.
     addActions(m_palette.menuShortcuts());
+
+    // The window and the screen's reader are made now, hidden, so that the
+    // first Start finds them ready.
+    create();
+    prepareScreenRead();
 }
 
 void TScreenForm::contextMenuEvent(QContextMenuEvent* event)

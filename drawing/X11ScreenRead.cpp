@@ -1,0 +1,264 @@
+#include "drawing/X11ScreenRead.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <vector>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int T = gdi::Bitmap::TileSize;
+constexpr std::size_t kTilePixels = std::size_t(T) * T;
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// Whether the root window's pixels are 32-bit words of 0x??RRGGBB in this
+// machine's byte order, as the tiles keep them.
+bool rootHasTilePixels(const xcb_setup_t* setup, const xcb_screen_t* screen)
+{
+    const bool ownOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST)
+        == (std::endian::native == std::endian::little);
+    if (!ownOrder)
+        return false;
+    bool wordPixels = false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem; xcb_format_next(&format)) {
+        if (format.data->depth == screen->root_depth)
+            wordPixels = format.data->bits_per_pixel == 32 && format.data->scanline_pad == 32;
+    }
+    if (!wordPixels)
+        return false;
+    for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem; xcb_depth_next(&depth)) {
+        for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual)) {
+            if (visual.data->visual_id == screen->root_visual)
+                return visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR
+                    && visual.data->red_mask == 0xFF0000u && visual.data->green_mask == 0xFF00u
+                    && visual.data->blue_mask == 0xFFu;
+        }
+    }
+    return false;
+}
+
+void makeOpaque(std::uint32_t* pixels, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i] |= kOpaque;
+}
+
+} // namespace
+
+struct X11ScreenRead::Connection {
+    xcb_connection_t* xcb = nullptr;
+    xcb_window_t root = 0;
+
+    ~Connection()
+    {
+        if (xcb)
+            xcb_disconnect(xcb);
+    }
+};
+
+// A shared memory segment attached to the server. Pictures share it through
+// their tiles, which hold it, and it holds the connection it lives on.
+struct X11ScreenRead::Segment {
+    std::shared_ptr<Connection> connection;
+    xcb_shm_seg_t id = 0;
+    std::uint32_t* pixels = nullptr;
+    std::size_t bytes = 0;
+
+    ~Segment()
+    {
+        xcb_shm_detach(connection->xcb, id);
+        xcb_flush(connection->xcb);
+        shmdt(pixels);
+    }
+
+    // A new segment attached to the server; null when the server cannot
+    // reach this machine's memory (a remote display) or there is none.
+    static std::shared_ptr<Segment> make(const std::shared_ptr<Connection>& connection, std::size_t bytes)
+    {
+        const int memory = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (memory < 0)
+            return {};
+        void* address = shmat(memory, nullptr, 0);
+        const xcb_shm_seg_t id = xcb_generate_id(connection->xcb);
+        xcb_generic_error_t* error = address == reinterpret_cast<void*>(-1)
+            ? nullptr
+            : xcb_request_check(connection->xcb, xcb_shm_attach_checked(connection->xcb, id, memory, 0));
+        // Marked for removal once both sides are attached: it goes with the
+        // last detach, even when the program ends abruptly.
+        shmctl(memory, IPC_RMID, nullptr);
+        if (address == reinterpret_cast<void*>(-1))
+            return {};
+        if (error) {
+            std::free(error);
+            shmdt(address);
+            return {};
+        }
+        auto segment = std::make_shared<Segment>();
+        segment->connection = connection;
+        segment->id = id;
+        segment->pixels = static_cast<std::uint32_t*>(address);
+        segment->bytes = bytes;
+        return segment;
+    }
+};
+
+namespace {
+
+// The segment size for an area: a strip of whole tiles per tile column.
+std::size_t segmentBytes(QSize size)
+{
+    const std::size_t columns = std::size_t((size.width() + T - 1) / T);
+    const std::size_t rows = std::size_t((size.height() + T - 1) / T);
+    return columns * rows * kTilePixels * sizeof(std::uint32_t);
+}
+
+} // namespace
+
+X11ScreenRead::X11ScreenRead(const QByteArray& display, Transfer wanted, QSize expected)
+{
+    int screenNumber = 0;
+    auto connection = std::make_shared<Connection>();
+    connection->xcb = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
+    if (xcb_connection_has_error(connection->xcb))
+        return;
+    const xcb_setup_t* setup = xcb_get_setup(connection->xcb);
+    auto screen = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber && screen.rem; ++i)
+        xcb_screen_next(&screen);
+    if (!screen.rem || !rootHasTilePixels(setup, screen.data))
+        return;
+    connection->root = screen.data->root;
+    m_connection = std::move(connection);
+    m_transfer = Transfer::Socket;
+    if (wanted != Transfer::SharedMemory)
+        return;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection->xcb, &xcb_shm_id);
+    if (!extension || !extension->present)
+        return;
+    xcb_shm_query_version_reply_t* version
+        = xcb_shm_query_version_reply(m_connection->xcb, xcb_shm_query_version(m_connection->xcb), nullptr);
+    if (!version)
+        return;
+    std::free(version);
+    // A first segment, made now rather than at the first read: it also shows
+    // whether the server can attach this machine's memory at all.
+    const QSize size = expected.isEmpty() ? QSize(T, T) : expected;
+    m_segment = Segment::make(m_connection, segmentBytes(size));
+    if (m_segment)
+        m_transfer = Transfer::SharedMemory;
+}
+
+X11ScreenRead::~X11ScreenRead() = default;
+
+bool X11ScreenRead::usable() const
+{
+    return m_connection != nullptr;
+}
+
+X11ScreenRead::Transfer X11ScreenRead::transfer() const
+{
+    return m_transfer;
+}
+
+gdi::Bitmap X11ScreenRead::read(const QRect& area)
+{
+    if (!usable() || area.isEmpty())
+        return {};
+    // A segment that cannot be made now (the system's limit) leaves the socket.
+    if (m_transfer == Transfer::SharedMemory)
+        if (gdi::Bitmap picture = readShared(area); !picture.isEmpty())
+            return picture;
+    return readThroughSocket(area);
+}
+
+X11ScreenRead::Segment* X11ScreenRead::freeSegment(std::size_t bytes)
+{
+    // Pictures of an earlier read still showing the segment keep it; it goes
+    // when they do.
+    if (!m_segment || m_segment.use_count() != 1 || m_segment->bytes != bytes)
+        m_segment = Segment::make(m_connection, bytes);
+    return m_segment.get();
+}
+
+gdi::Bitmap X11ScreenRead::readShared(const QRect& area)
+{
+    const int width = area.width();
+    const int height = area.height();
+    const int columns = (width + T - 1) / T;
+    const int rows = (height + T - 1) / T;
+    Segment* segment = freeSegment(segmentBytes(area.size()));
+    if (!segment)
+        return {};
+    // One tile column a request: the server writes a column strip of 64-pixel
+    // rows, in which every 64 rows are one tile. All requests go out before
+    // the first reply is awaited.
+    const std::size_t stripPixels = std::size_t(rows) * kTilePixels;
+    xcb_connection_t* xcb = m_connection->xcb;
+    std::vector<xcb_shm_get_image_cookie_t> cookies;
+    cookies.reserve(std::size_t(columns));
+    for (int column = 0; column < columns; ++column) {
+        const int left = column * T;
+        cookies.push_back(xcb_shm_get_image(xcb, m_connection->root, std::int16_t(area.x() + left),
+            std::int16_t(area.y()), std::uint16_t(std::min(T, width - left)), std::uint16_t(height), ~0u,
+            XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id,
+            std::uint32_t(column * stripPixels * sizeof(std::uint32_t))));
+    }
+    // Each strip is made opaque as soon as it is in, while the server fills the next.
+    bool complete = true;
+    for (int column = 0; column < columns; ++column) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(xcb, cookies[std::size_t(column)], &error);
+        complete = complete && reply;
+        std::free(reply);
+        std::free(error);
+        if (complete)
+            makeOpaque(segment->pixels + std::size_t(column) * stripPixels,
+                std::size_t(std::min(T, width - column * T)) * std::size_t(height));
+    }
+    if (!complete)
+        return {};
+
+    std::vector<gdi::Bitmap::Tile> tiles(std::size_t(columns) * std::size_t(rows));
+    for (int column = 0; column < columns; ++column) {
+        std::uint32_t* strip = segment->pixels + std::size_t(column) * stripPixels;
+        const int stripWidth = std::min(T, width - column * T);
+        for (int row = 0; row < rows; ++row) {
+            gdi::Bitmap::Tile& tile = tiles[std::size_t(row) * std::size_t(columns) + std::size_t(column)];
+            if (stripWidth == T) {
+                tile = gdi::Bitmap::Tile(m_segment, strip + std::size_t(row) * kTilePixels);
+                continue;
+            }
+            // The narrower last column comes in rows of its own width: its
+            // tiles are copied out, the unused part black.
+            tile = std::make_shared_for_overwrite<std::uint32_t[]>(kTilePixels);
+            std::fill_n(tile.get(), kTilePixels, kOpaque);
+            for (int y = 0; y < std::min(T, height - row * T); ++y)
+                std::copy_n(strip + std::size_t(row * T + y) * std::size_t(stripWidth), stripWidth,
+                    tile.get() + std::size_t(y) * T);
+        }
+    }
+    return gdi::Bitmap::fromTiles(width, height, std::move(tiles));
+}
+
+gdi::Bitmap X11ScreenRead::readThroughSocket(const QRect& area)
+{
+    xcb_connection_t* xcb = m_connection->xcb;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(xcb,
+        xcb_get_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, m_connection->root, std::int16_t(area.x()),
+            std::int16_t(area.y()), std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    gdi::Bitmap picture;
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply));
+    if (std::size_t(xcb_get_image_data_length(reply))
+        >= std::size_t(area.width()) * std::size_t(area.height()) * sizeof(std::uint32_t))
+        picture = gdi::Bitmap::fromPixels(area.width(), area.height(), pixels, area.width());
+    std::free(reply);
+    return picture;
+}

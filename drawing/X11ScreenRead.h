@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gdi/Bitmap.h"
+
+#include <QRect>
+
+#include <memory>
+
+// Reads the screen of an X server straight into a picture's tiles. Through
+// shared memory (MIT-SHM) the server writes the pixels into a segment laid
+// out tile by tile, which the picture then shares instead of copying; the
+// segment is kept and used again for the next read once no picture shows it.
+// Without shared memory (a remote display) the pixels come through the
+// socket. Only 32-bit true-colour screens in the byte order of this machine
+// are read; for any other the reader reports itself unusable.
+class X11ScreenRead {
+public:
+    enum class Transfer { SharedMemory, Socket };
+
+    // Connects to the display named (the DISPLAY variable's when empty) and
+    // prepares a segment for a screen of the given size in device pixels.
+    explicit X11ScreenRead(
+        const QByteArray& display = {}, Transfer wanted = Transfer::SharedMemory, QSize expected = {});
+    ~X11ScreenRead();
+    X11ScreenRead(const X11ScreenRead&) = delete;
+    X11ScreenRead& operator=(const X11ScreenRead&) = delete;
+
+    // Whether the display was reached and its screen can be read.
+    bool usable() const;
+    // How the pixels travel; the socket when the server cannot share memory.
+    Transfer transfer() const;
+
+    // The pixels of the area of the root window in device pixels; an empty
+    // bitmap when the server refuses.
+    gdi::Bitmap read(const QRect& area);
+
+private:
+    struct Connection;
+    struct Segment;
+
+    gdi::Bitmap readShared(const QRect& area);
+    gdi::Bitmap readThroughSocket(const QRect& area);
+    // A segment of at least the given size that no picture shows, kept for the next read.
+    Segment* freeSegment(std::size_t bytes);
+
+    std::shared_ptr<Connection> m_connection;
+    std::shared_ptr<Segment> m_segment;
+    Transfer m_transfer = Transfer::Socket;
+};
