@@ -25,7 +25,7 @@ test_packages=(
   # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
   cups-daemon cups-client cups-filters-core-drivers
   # the Wayland tests: compositor, screenshots, clipboard, portals, and their input client
-  sway grim wl-clipboard xdg-desktop-portal xdg-desktop-portal-wlr pipewire
+  sway grim wl-clipboard xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
   libwayland-dev libxkbcommon-dev
   # the Debian package and its desktop and AppStream files
   lintian desktop-file-utils appstream dpkg-dev file

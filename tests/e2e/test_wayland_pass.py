@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import Picture, count_differences, fail, main, step, wait_until
+from harness import Picture, TestFailure, count_differences, fail, main, step, wait_until
 from test_drawing import LINE, click_button, client_point, line_problem, rest_on_palette
 from test_output_feedback import same_picture
 from test_views import pasted
@@ -28,9 +28,19 @@ def size_of(s, con_id):
     return client.w, client.h
 
 
-def wait_size(s, con_id, size):
-    wait_until(lambda: size_of(s, con_id) == size, 10,
-               lambda: f"window {con_id} is {size_of(s, con_id)}, expected {size}")
+def wait_size(s, window, size):
+    """Waits until the window is shown with the size; while it is mapped anew it may be
+    missing from sway's tree for a moment."""
+    seen = [None]
+
+    def sized():
+        try:
+            seen[0] = size_of(s, window)
+        except TestFailure as missing:
+            seen[0] = str(missing)
+        return seen[0] == size
+
+    wait_until(sized, 10, lambda: f"the window /{window.title}/ is {seen[0]}, expected {size}")
 
 
 def surface_problem(s, surface, palette):

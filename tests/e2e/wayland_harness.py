@@ -262,6 +262,10 @@ class WaylandSession(Session):
         self._spawn(["/usr/libexec/xdg-desktop-portal-wlr", "--loglevel", "INFO"], self.env,
                     "portal-wlr")
         self._wait_bus_name("org.freedesktop.impl.portal.desktop.wlr")
+        # The front end offers screenshots only with a back end that can ask the user for
+        # access, which the wlroots one cannot: the GTK one does, as on a real desktop.
+        self._spawn(["/usr/libexec/xdg-desktop-portal-gtk"], self.env, "portal-gtk")
+        self._wait_bus_name("org.freedesktop.impl.portal.desktop.gtk")
         self._spawn(["/usr/libexec/xdg-desktop-portal", "--replace"], self.env, "portal")
         self._wait_bus_name("org.freedesktop.portal.Desktop")
 
