@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Freeze time on a Wayland desktop: from the click on Start to the surface on the screen,
+under the end-to-end tests' headless sway with the screenshot portal, median of 10.
+
+    bench/wayland_freeze.py --program build/scrawlpad      (SIZE=1920x1080 by default)
+
+The click is the release of the virtual pointer's button, sent once sway has read the
+press; the surface is on the screen when sway maps it, which on Wayland is the commit of
+its first picture, and sway reports it on its window events. The frozen picture equals the
+desktop, so grim could not tell it apart; sway's own report needs no polling either.
+"""
+
+import json
+import os
+import queue
+import re
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+
+from harness import TestFailure, fail, main, step, wait_until  # noqa: E402
+from wayland_harness import WaylandSession  # noqa: E402
+
+PALETTE = "^Scrawlpad$"
+SURFACE = "Scrawlpad Zeichenfläche"
+COLLAPSED = (52, 23)
+EXPANDED = (52, 490)
+FREEZES = 10
+
+
+class WindowEvents:
+    """sway's window events, each with the time it was read."""
+
+    def __init__(self, s):
+        identity = {} if s.user is None else {"user": s.user[0], "group": s.user[1],
+                                               "extra_groups": []}
+        self.popen = subprocess.Popen(["swaymsg", "--raw", "-m", "-t", "subscribe", '["window"]'],
+                                      env=s.env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL, **identity)
+        self.events = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        decoder = json.JSONDecoder()
+        text = ""
+        for chunk in iter(lambda: self.popen.stdout.read1(65536), b""):
+            seen = time.monotonic()
+            text += chunk.decode(errors="replace")
+            while text.strip():
+                try:
+                    event, end = decoder.raw_decode(text.lstrip())
+                except ValueError:
+                    break
+                text = text.lstrip()[end:]
+                self.events.put((seen, event))
+
+    def wait(self, changes, title, timeout=10):
+        """The time of the next event of one of the changes for a window of the title."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                seen, event = self.events.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                fail(f"sway reported no {' or '.join(changes)} of a window titled {title}")
+            container = event.get("container") or {}
+            if event.get("change") in changes and container.get("name") == title:
+                return seen
+
+    def drain(self):
+        while not self.events.empty():
+            self.events.get()
+
+    def close(self):
+        self.popen.kill()
+        self.popen.wait()
+
+
+def sized(s, palette, size):
+    try:
+        return s.window_geometry(palette).client[2:] == size
+    except TestFailure:  # mapped anew, not yet in sway's tree
+        return False
+
+
+def fertig(s, palette, events):
+    """Clicks Fertig until the surface closes: a click in the moment the palette is mapped
+    anew may reach it before it takes input."""
+    for _ in range(20):
+        s.click(*start_button(s, palette))
+        try:
+            return events.wait(("close",), SURFACE, timeout=0.5)
+        except TestFailure:
+            pass
+    fail("Fertig did not close the surface")
+
+
+def start_button(s, palette):
+    client = s.window_geometry(palette).client
+    return client.x + COLLAPSED[0] // 2, client.y + COLLAPSED[1] // 2
+
+
+def freezes():
+    width, height = map(int, re.fullmatch(r"(\d+)x(\d+)", os.environ.get("SIZE", "1920x1080"))
+                        .groups())
+    with WaylandSession(width, height) as s:
+        program = s.start_program()
+        palette = s.wait_window(PALETTE, timeout=20)
+        events = WindowEvents(s)
+        times, restarts = [], 0
+        try:
+            with step(f"{FREEZES} freezes at {width} x {height}"):
+                for _ in range(FREEZES):
+                    wait_until(lambda: not program.running() or sized(s, palette, COLLAPSED),
+                               10, "the palette did not collapse")
+                    if not program.running():
+                        # A program that ends at Fertig is started anew: each freeze is
+                        # then its first, which the figures say.
+                        program, restarts = s.start_program(), restarts + 1
+                        palette = s.wait_window(PALETTE, timeout=20)
+                    wait_until(lambda: sized(s, palette, COLLAPSED), 10,
+                               "the palette did not collapse")
+                    s.press_button(*start_button(s, palette))
+                    events.drain()
+                    clicked = time.monotonic()
+                    s.release_button()
+                    # A new window has no title yet: its title comes in the same batch.
+                    times.append((events.wait(("new", "title"), SURFACE) - clicked) * 1000)
+                    wait_until(lambda: sized(s, palette, EXPANDED), 10,
+                               "the palette did not expand")
+                    fertig(s, palette, events)
+        finally:
+            events.close()
+        print(f"Wayland freeze at {width} x {height}, click on Start to surface mapped, ms: "
+              f"median {statistics.median(times):.1f}, first {times[0]:.1f}, "
+              f"all {' '.join(f'{t:.1f}' for t in times)}"
+              + (f"; the program ended at Fertig and was started anew {restarts} times"
+                 if restarts else ""))
+
+
+if __name__ == "__main__":
+    main([freezes])
