@@ -16,6 +16,7 @@ import json
 import os
 import pwd
 import re
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -188,9 +189,21 @@ class WaylandSession(Session):
         if self.portal:
             self._start_portals()
         self.wait_desktop_shown([], "sway's background with the desktop picture", timeout=10)
-        self.input = InputClient([_input_client(), str(self.width), str(self.height), self.layout],
+        self.program = self._runnable(harness.PROGRAM)
+        self.input = InputClient([self._runnable(_input_client()), str(self.width),
+                                  str(self.height), self.layout],
                                  self.env, os.path.join(self.tmp, "wlinput"), self.user)
         self.processes.append(self.input)
+
+    def _runnable(self, path):
+        """The executable itself when the session's user may run it, else a copy of it in
+        the session's folder: a build tree under root's home is closed to other users."""
+        if self.run("test", "-x", path, check=False).returncode == 0:
+            return path
+        copy = os.path.join(self._dir("bin"), os.path.basename(path))
+        shutil.copy2(path, copy)
+        os.chown(copy, *self.user)
+        return copy
 
     def _dir(self, relative):
         path = super()._dir(relative)
@@ -438,7 +451,7 @@ class WaylandSession(Session):
                    DBUS_SYSTEM_BUS_ADDRESS="unix:path=" + os.path.join(self.tmp, "no-bus"),
                    NO_AT_BRIDGE="1")
         env.update(extra_env or {})
-        program = self._spawn([harness.PROGRAM, *args], env, f"program-{len(self.programs)}")
+        program = self._spawn([self.program, *args], env, f"program-{len(self.programs)}")
         self.programs.append(program)
         return program
 
