@@ -94,11 +94,13 @@ TEST(SessionPlatform, AWaylandSessionWithNoPlatformNamedGetsQtsWaylandPlatform)
             { "XDG_SESSION_TYPE", c.sessionType }, { "WAYLAND_DISPLAY", c.waylandDisplay } });
         chooseSessionPlatform();
         EXPECT_EQ(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), c.chosen != nullptr);
-        if (c.chosen)
+        if (c.chosen) {
             EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.chosen));
+        }
         // What is chosen needs no X server, and X11 alone is still checked.
-        if (c.chosen && QByteArray(c.chosen).contains(';'))
+        if (c.chosen && QByteArray(c.chosen).contains(';')) {
             EXPECT_EQ(displayProblem(), std::nullopt);
+        }
     }
 }
 
