@@ -45,7 +45,8 @@ def wait_size(s, window, size):
 
 def surface_problem(s, surface, palette):
     """None when sway shows the surface full screen on the whole output and the palette
-    floating above it, both visible; else what sway's tree shows instead."""
+    floating, both visible; else what sway's tree shows instead. Whether the palette is
+    painted above the surface only the screen tells."""
     node, above = s.view(surface), s.view(palette)
     box = node["rect"]
     if node.get("fullscreen_mode") != 1 or (box["x"], box["y"], box["width"], box["height"]) \
@@ -55,9 +56,6 @@ def surface_problem(s, surface, palette):
         return f"visible: surface {node.get('visible')}, palette {above.get('visible')}"
     if above["type"] != "floating_con":
         return f"the palette is a {above['type']}, not floating"
-    order = s.stacking()
-    if order.index(above["id"]) < order.index(node["id"]):
-        return f"the palette lies below the surface: {order}"
     return None
 
 
@@ -101,7 +99,7 @@ def saved(s, surface, path):
 
 def drawing_pass():
     with WaylandSession(WIDTH, HEIGHT) as s:
-        s.start_program()
+        program = s.start_program()
         palette = s.wait_window(PALETTE, timeout=20)
         wait_size(s, palette, COLLAPSED)
 
@@ -163,6 +161,10 @@ def drawing_pass():
         with step("Fertig closes the surface and the desktop shows again"):
             s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
             s.wait_window_gone(SURFACE)
+            wait_until(lambda: s.windows(PALETTE) or not program.running(), 10,
+                       "the palette did not show again")
+            if not program.running():
+                fail(f"the program ended at Fertig (exit code {program.wait_exit()})")
             wait_size(s, palette, COLLAPSED)
             s.desktop = Picture.load(other)
             s.wait_desktop_shown([s.window_geometry(palette).client],

@@ -357,23 +357,6 @@ class WaylandSession(Session):
         client = Rect(box["x"], box["y"], box["width"], box["height"])
         return harness.Geometry(client, client, (0, 0, 0, 0))
 
-    def stacking(self):
-        """sway's node ids of the visible windows from bottom to top: the tiled and full-screen windows
-        of the workspace, then its floating ones in their order, which sway paints last."""
-        order = []
-
-        def walk(node):
-            for child in node.get("nodes", []):
-                walk(child)
-            for child in node.get("floating_nodes", []):
-                walk(child)
-            if node["type"] in ("con", "floating_con") and node.get("pid") is not None \
-                    and node.get("visible"):
-                order.append(node["id"])
-
-        walk(self.tree())
-        return order
-
     def activate(self, window):
         self.sway(f"[con_id={self.view(window)['id']}]", "focus")
         wait_until(lambda: self.view(window).get("focused"), 5,
