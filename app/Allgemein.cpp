@@ -10,6 +10,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 QString ZeichenErsetzen(const QString& s, QChar alt, QChar neu)
@@ -59,6 +61,21 @@ int Vorzeichen(double x)
     if (x == 0.0)
         return 0;
     return -1;
+}
+
+std::future<void> makeResidentInBackground(void* memory, std::size_t bytes)
+{
+    return std::async(std::launch::async, [memory, bytes] {
+#ifdef MADV_POPULATE_WRITE
+        // The kernel fills the page tables in one go, without a fault a page.
+        if (madvise(memory, bytes, MADV_POPULATE_WRITE) == 0)
+            return;
+#endif
+        const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+        auto* bytesOf = static_cast<volatile unsigned char*>(memory);
+        for (std::size_t i = 0; i < bytes; i += page)
+            bytesOf[i] = bytesOf[i];
+    });
 }
 
 void Warten(int ms)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 
 // General routines shared by the whole program. None of them keeps state.
 
@@ -30,6 +31,11 @@ std::int32_t MaxWert(std::int32_t a, std::int32_t b);
 
 // 1 when x > 0, 0 when x == 0, -1 otherwise (NaN included).
 int Vorzeichen(double x);
+
+// Gives the memory [memory, memory + bytes) its pages on another thread, so
+// that the first writes into fresh memory do not wait for them; the result
+// is ready once they are there. The memory must stay mapped until then.
+std::future<void> makeResidentInBackground(void* memory, std::size_t bytes);
 
 // Returns after at least ms milliseconds, having processed the window
 // messages all the while; with 0 it processes the pending ones once. Event

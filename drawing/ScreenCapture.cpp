@@ -60,6 +60,12 @@ void prepareScreenRead()
         x11Reader().reset();
 }
 
+void prepareScreenMemory()
+{
+    if (!currentReader() && x11Reader())
+        x11Reader()->prepareMemory(primaryScreenSize());
+}
+
 gdi::Bitmap readPrimaryScreen()
 {
     if (const ScreenReader& reader = currentReader())

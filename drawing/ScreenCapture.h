@@ -17,6 +17,9 @@ gdi::Bitmap readPrimaryScreen();
 // Connects to the X server and prepares what reading the screen needs, so
 // that the first read finds it ready; does nothing on other platforms.
 void prepareScreenRead();
+// Makes the memory the next read writes into resident, on X11; called while
+// the program waits before reading, so that the read does not wait for it.
+void prepareScreenMemory();
 // The size of the primary screen in device pixels.
 QSize primaryScreenSize();
 

@@ -1,5 +1,7 @@
 #include "drawing/X11ScreenRead.h"
 
+#include "app/Allgemein.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -68,6 +70,7 @@ struct X11ScreenRead::Segment {
     xcb_shm_seg_t id = 0;
     std::uint32_t* pixels = nullptr;
     std::size_t bytes = 0;
+    bool resident = false;
 
     ~Segment()
     {
@@ -169,11 +172,26 @@ gdi::Bitmap X11ScreenRead::read(const QRect& area)
 {
     if (!usable() || area.isEmpty())
         return {};
+    if (m_resident.valid())
+        m_resident.get();
     // A segment that cannot be made now (the system's limit) leaves the socket.
     if (m_transfer == Transfer::SharedMemory)
         if (gdi::Bitmap picture = readShared(area); !picture.isEmpty())
             return picture;
     return readThroughSocket(area);
+}
+
+void X11ScreenRead::prepareMemory(QSize size)
+{
+    if (m_transfer != Transfer::SharedMemory || size.isEmpty())
+        return;
+    if (m_resident.valid())
+        m_resident.get();
+    Segment* segment = freeSegment(segmentBytes(size));
+    if (!segment || segment->resident)
+        return;
+    m_resident = makeResidentInBackground(segment->pixels, segment->bytes);
+    segment->resident = true;
 }
 
 X11ScreenRead::Segment* X11ScreenRead::freeSegment(std::size_t bytes)

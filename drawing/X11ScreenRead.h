@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include <future>
 #include <memory>
 
 // Reads the screen of an X server straight into a picture's tiles. Through
@@ -33,6 +34,9 @@ public:
     // The pixels of the area of the root window in device pixels; an empty
     // bitmap when the server refuses.
     gdi::Bitmap read(const QRect& area);
+    // Makes the memory for the next read of an area of this size resident,
+    // so that the read does not wait for fresh pages.
+    void prepareMemory(QSize size);
 
 private:
     struct Connection;
@@ -46,4 +50,7 @@ private:
     std::shared_ptr<Connection> m_connection;
     std::shared_ptr<Segment> m_segment;
     Transfer m_transfer = Transfer::Socket;
+    // Ready once the segment prepared for the next read has its pages; it
+    // goes before the segment.
+    std::future<void> m_resident;
 };

@@ -7,7 +7,10 @@
 #include "palette/ToolForm.h"
 #include "surface/Surface.h"
 
+#include <QElapsedTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 void TToolForm::StartFertigBtnClick()
 {
@@ -43,7 +46,14 @@ bool TToolForm::BildschirmEinfrieren()
     // is not in the picture.
     hide();
     releasePictures();
-    Warten(50);
+    // The memory the read and the surface's first paint write into is set up
+    // during the wait, once the palette's hiding has gone out.
+    QElapsedTimer waiting;
+    waiting.start();
+    Warten(0);
+    m_surface->prepareBackBuffer();
+    prepareScreenMemory();
+    Warten(std::max(0, 50 - int(waiting.elapsed())));
     const gdi::Bitmap capture = readPrimaryScreen();
     if (capture.isEmpty()) {
         show();

@@ -1,5 +1,6 @@
 #include "surface/ScreenForm.h"
 
+#include "app/Allgemein.h"
 #include "app/KeyPreview.h"
 #include "app/PointerShapes.h"
 #include "drawing/DrawingState.h"
@@ -17,6 +18,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -141,8 +143,23 @@ QWindow* TScreenForm::surfaceWindow() const
     return windowHandle();
 }
 
+void TScreenForm::prepareBackBuffer()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QBackingStore* store = backingStore();
+    if (!screen || !store)
+        return;
+    // Qt sizes the buffer to the window before the first paint; at that size
+    // already, it keeps it.
+    store->resize(screen->geometry().size());
+    if (auto* image = dynamic_cast<QImage*>(store->paintDevice()); image && !image->isNull())
+        m_backBufferResident = makeResidentInBackground(image->bits(), std::size_t(image->sizeInBytes()));
+}
+
 void TScreenForm::showCapture(const gdi::Bitmap& capture)
 {
+    if (m_backBufferResident.valid())
+        m_backBufferResident.get();
     unsetPoints();
     setPicture(capture);
     Img2->Bitmap = capture;

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <future>
+
 struct DrawingState;
 struct ToolProperties;
 class PaletteLink;
@@ -68,6 +70,7 @@ public:
     bool shown() const override;
     void closeSurface() override;
     QWindow* surfaceWindow() const override;
+    void prepareBackBuffer() override;
     void showCapture(const gdi::Bitmap& capture) override;
     void releasePassBuffers() override;
     void setPicture(const gdi::Bitmap& picture) override;
@@ -156,6 +159,8 @@ private:
     DrawingState& m_drawing;
     ProgramSettings& m_settings;
     PaletteLink& m_palette;
+    // Ready once the back buffer set up before a capture has its pages.
+    std::future<void> m_backBufferResident;
 
     PointerPoints points() const;
     void setPoints(PointerPoints points);

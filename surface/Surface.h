@@ -15,6 +15,10 @@ public:
     virtual void closeSurface() = 0;
     virtual QWindow* surfaceWindow() const = 0;
 
+    // Before a capture: sets up the window's back buffer at the primary
+    // screen's size in memory of its own, so that the first paint after
+    // showing writes into memory already there.
+    virtual void prepareBackBuffer() = 0;
     // Shows a new capture full screen on the primary screen, with no points set.
     virtual void showCapture(const gdi::Bitmap& capture) = 0;
     // After Fertig: lets go of the memory only a shown surface needs (the zoom
