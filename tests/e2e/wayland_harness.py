@@ -267,6 +267,16 @@ class WaylandSession(Session):
         wait_until(lambda: name in self._bus_names(), 15, f"{name} did not appear on the bus")
 
     def _start_portals(self):
+        # The wlroots portal has grim write every screenshot to this one file, which the
+        # program removes after reading; one left behind by another user would make every
+        # screenshot fail.
+        shared = "/tmp/out.png"
+        owner = self.user[0] if self.user is not None else os.getuid()
+        if os.path.lexists(shared) and os.lstat(shared).st_uid != owner:
+            if os.getuid() != 0:
+                fail(f"{shared}, where the wlroots portal writes its screenshots, belongs to "
+                     "another user")
+            os.remove(shared)
         # The wlroots portal needs pipewire up when it starts, and the portal front end reads
         # which back ends there are when it starts: each waits for the one before it.
         self._spawn(["pipewire"], self.env, "pipewire")
