@@ -28,10 +28,12 @@ void TToolForm::StartFertigBtnClick()
             return;
         }
         StartFertigStatus = PassState::Closing;
+        // Untied first: Qt takes a window's transient ones down with it, and
+        // on Wayland the palette would not come back.
+        keepAboveSurface(false);
         if (m_surface->shown())
             m_surface->closeSurface();
         m_surface->releasePassBuffers();
-        keepAboveSurface(false);
         Einklappen();
         returnFreedMemory();
         break;

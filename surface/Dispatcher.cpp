@@ -226,6 +226,7 @@ void TScreenForm::areaStep(TShiftState shift)
 
 void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
 {
+    m_pointer = QPoint(x, y);
     if (shift & (ssRight | ssMiddle)) {
         shift = ohneLinksBeiAnderenTasten(shift);
         WerkzeugAktion(shift, x, y);
@@ -260,6 +261,7 @@ void TScreenForm::Img1MouseDown(TMouseButton, TShiftState shift, int x, int y)
 
 void TScreenForm::Img1MouseMove(TShiftState shift, int x, int y)
 {
+    m_pointer = QPoint(x, y);
     shift = ohneLinksBeiAnderenTasten(shift);
     LinksGedrueckt = shift & ssLeft;
     WerkzeugAktion(shift, x, y);
@@ -267,6 +269,7 @@ void TScreenForm::Img1MouseMove(TShiftState shift, int x, int y)
 
 void TScreenForm::Img1MouseUp(TMouseButton, TShiftState shift, int x, int y)
 {
+    m_pointer = QPoint(x, y);
     shift = ohneLinksBeiAnderenTasten(shift);
     LinksGedrueckt = shift & ssLeft;
     const int toolCode = m_drawing.Werkzeug;

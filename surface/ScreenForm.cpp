@@ -15,6 +15,7 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
@@ -147,7 +148,9 @@ void TScreenForm::prepareBackBuffer()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     QBackingStore* store = backingStore();
-    if (!screen || !store)
+    // Qt's Wayland back buffer exists only from the first paint on; before
+    // it, the store's paint device is no image at all.
+    if (!screen || !store || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     // Qt sizes the buffer to the window before the first paint; at that size
     // already, it keeps it.
@@ -161,11 +164,16 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
     if (m_backBufferResident.valid())
         m_backBufferResident.get();
     unsetPoints();
+    // The pointer is not known over a window not yet shown.
+    m_pointer = { -1, -1 };
     setPicture(capture);
     Img2->Bitmap = capture;
-    // Full screen on the primary screen, whatever screen the window was last on.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    // Full screen on the primary screen, whatever screen the window was last
+    // on; a Wayland compositor takes the screen, not the geometry.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        setScreen(screen);
         setGeometry(screen->geometry());
+    }
     showFullScreen();
 }
 
@@ -269,5 +277,18 @@ void TScreenForm::MauszeigerAnpassen()
 
 QPoint TScreenForm::pointerPosition() const
 {
-    return Img1->picturePoint(Img1->mapFromGlobal(QCursor::pos()).toPointF());
+    return m_pointer;
+}
+
+void TScreenForm::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    // Img1 covers the window from its top-left corner.
+    m_pointer = Img1->picturePoint(event->position());
+}
+
+void TScreenForm::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    m_pointer = { -1, -1 };
 }

@@ -142,7 +142,9 @@ public:
     bool FormKeyDown(const QKeyEvent& key);
     bool FormKeyUp(const QKeyEvent& key);
 
-    // The pointer's position on the screen in picture pixels.
+    // The pointer's point on the surface in picture pixels, as the surface's
+    // own pointer events last gave it; (-1, -1) while the pointer is not over
+    // the surface. Wayland tells a window nothing of the pointer outside it.
     QPoint pointerPosition() const;
 
     // Device pixels of the picture for a length in the surface's own units.
@@ -154,11 +156,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     DrawingState& m_drawing;
     ProgramSettings& m_settings;
     PaletteLink& m_palette;
+    QPoint m_pointer { -1, -1 };
     // Ready once the back buffer set up before a capture has its pages.
     std::future<void> m_backBufferResident;
 
