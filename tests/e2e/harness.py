@@ -395,8 +395,9 @@ def _ignoring_errors(function, *args):
 class Session:
     """A private X screen with openbox and a private home, runtime and config directory."""
 
-    def __init__(self, width, height, scale=None):
+    def __init__(self, width, height, scale=None, xvfb_options=()):
         self.width, self.height, self.scale = width, height, scale
+        self.xvfb_options = list(xvfb_options)
         self.processes = []
         self.programs = []
         self.last_screenshot = None
@@ -476,7 +477,8 @@ class Session:
         read_end, write_end = os.pipe()
         try:
             args = ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                    f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset", "-dpi", "96"]
+                    f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset", "-dpi", "96",
+                    *self.xvfb_options]
             server = self._spawn(args, {"PATH": os.environ.get("PATH", "/usr/bin:/bin")},
                                  "xvfb", pass_fds=(write_end,))
             os.close(write_end)
