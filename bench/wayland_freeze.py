@@ -107,20 +107,13 @@ def freezes():
     width, height = map(int, re.fullmatch(r"(\d+)x(\d+)", os.environ.get("SIZE", "1920x1080"))
                         .groups())
     with WaylandSession(width, height) as s:
-        program = s.start_program()
+        s.start_program()
         palette = s.wait_window(PALETTE, timeout=20)
         events = WindowEvents(s)
-        times, restarts = [], 0
+        times = []
         try:
             with step(f"{FREEZES} freezes at {width} x {height}"):
                 for _ in range(FREEZES):
-                    wait_until(lambda: not program.running() or sized(s, palette, COLLAPSED),
-                               10, "the palette did not collapse")
-                    if not program.running():
-                        # A program that ends at Fertig is started anew: each freeze is
-                        # then its first, which the figures say.
-                        program, restarts = s.start_program(), restarts + 1
-                        palette = s.wait_window(PALETTE, timeout=20)
                     wait_until(lambda: sized(s, palette, COLLAPSED), 10,
                                "the palette did not collapse")
                     s.press_button(*start_button(s, palette))
@@ -136,9 +129,7 @@ def freezes():
             events.close()
         print(f"Wayland freeze at {width} x {height}, click on Start to surface mapped, ms: "
               f"median {statistics.median(times):.1f}, first {times[0]:.1f}, "
-              f"all {' '.join(f'{t:.1f}' for t in times)}"
-              + (f"; the program ended at Fertig and was started anew {restarts} times"
-                 if restarts else ""))
+              f"all {' '.join(f'{t:.1f}' for t in times)}")
 
 
 if __name__ == "__main__":
