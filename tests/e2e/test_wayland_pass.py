@@ -1,8 +1,9 @@
 """A drawing pass of the real program on a Wayland desktop, under a headless sway with the
-screenshot portal: Start freezes the output through the portal and the surface shows the
-known picture exactly, also after the desktop behind it changes; the palette floats above
-the full-screen surface; a dragged opaque line has its colour and width; Ctrl+S writes the
-picture with the line; Ctrl+C offers it as image/png; Fertig gives the desktop back."""
+screenshot portal: Start freezes the output through the portal, whose file the program
+removes, and the surface shows the known picture exactly, also after the desktop behind it
+changes; the palette floats above the full-screen surface; a dragged opaque line has its
+colour and width; Ctrl+S writes the picture with the line; Ctrl+C offers it as image/png;
+Fertig gives the desktop back."""
 
 import os
 import sys
@@ -13,7 +14,7 @@ from harness import Picture, TestFailure, count_differences, fail, main, step, w
 from test_drawing import LINE, click_button, client_point, line_problem, rest_on_palette
 from test_output_feedback import same_picture
 from test_views import pasted
-from wayland_harness import WaylandSession
+from wayland_harness import PORTAL_FILE, WaylandSession
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
@@ -112,6 +113,9 @@ def drawing_pass():
                        lambda: surface_problem(s, surface, palette))
             frame = [s.window_geometry(palette).client]
             frozen = s.wait_desktop_shown(frame, "the surface after Start")
+            # The program reads the portal's file and removes it.
+            wait_until(lambda: not os.path.exists(PORTAL_FILE), 5,
+                       f"the portal's screenshot {PORTAL_FILE} is still there")
 
         with step("the frozen picture stays when the desktop behind it changes"):
             first = s.desktop

@@ -28,6 +28,7 @@ from harness import Process, Rect, Session, fail, make_test_picture, wait_until
 
 TEST_USER = "scrawlpad-e2e"
 OUTPUT = "HEADLESS-1"
+PORTAL_FILE = "/tmp/out.png"  # the wlroots portal has grim write every screenshot there
 
 # Every cursor name the compositor and Qt ask for: grim's pictures include the cursor,
 # which a person would not count as part of the screen, so the tests' cursors are empty.
@@ -267,10 +268,9 @@ class WaylandSession(Session):
         wait_until(lambda: name in self._bus_names(), 15, f"{name} did not appear on the bus")
 
     def _start_portals(self):
-        # The wlroots portal has grim write every screenshot to this one file, which the
-        # program removes after reading; one left behind by another user would make every
-        # screenshot fail.
-        shared = "/tmp/out.png"
+        # The program removes the portal's file after reading it; one left behind by another
+        # user would make every screenshot fail.
+        shared = PORTAL_FILE
         owner = self.user[0] if self.user is not None else os.getuid()
         if os.path.lexists(shared) and os.lstat(shared).st_uid != owner:
             if os.getuid() != 0:
