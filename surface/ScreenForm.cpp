@@ -182,10 +182,8 @@ void TScreenForm::releasePassBuffers()
     Img2->Bitmap.clear();
     if (LupenLayer)
         LupenLayer->Bitmap.clear();
-    // The back buffer is screen-sized; Qt sizes it to the window again before
-    // the next paint.
-    if (QBackingStore* store = backingStore(); store && !isVisible())
-        store->resize(QSize(1, 1));
+    // The window's back buffer stays: the next freeze paints into memory that
+    // already has its pages instead of waiting for 33 MB of new ones at 4K.
 }
 
 void TScreenForm::setPicture(const gdi::Bitmap& picture)

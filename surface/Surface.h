@@ -21,9 +21,9 @@ public:
     virtual void prepareBackBuffer() = 0;
     // Shows a new capture full screen on the primary screen, with no points set.
     virtual void showCapture(const gdi::Bitmap& capture) = 0;
-    // After Fertig: lets go of the memory only a shown surface needs (the zoom
-    // view's picture, the magnifier's and the window's back buffer). The
-    // window and the magnifier's layer stay; the next capture sets them up anew.
+    // After Fertig: lets go of the pictures only a shown surface needs (the
+    // zoom view's and the magnifier's). The window, its back buffer and the
+    // magnifier's layer stay for the next capture.
     virtual void releasePassBuffers() = 0;
     // Replaces the picture (undo and clear) and repaints it.
     virtual void setPicture(const gdi::Bitmap& picture) = 0;

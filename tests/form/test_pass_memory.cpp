@@ -3,7 +3,8 @@
 // the pass copies a picture, show that the captured picture and the zoom
 // view's never change, the undo picture is the drawing as it was before the
 // last press, and the output picture is the drawing (or its area) as it was
-// when the output was made. Fertig lets go of what only the shown surface needs.
+// when the output was made. Fertig lets go of the pictures only the shown surface
+// needs; the window and its back buffer stay for the next pass.
 #include "FormFixture.h"
 #include "drawing/DrawingState.h"
 #include "drawing/DrawingTables.h"
@@ -106,7 +107,7 @@ TEST_F(PassMemory, UndoOutputAndCaptureHoldWhatFullCopiesWould)
     }
 }
 
-TEST_F(PassMemory, FertigLetsGoOfTheSurfacesBuffersAndTheNextStartSetsThemUp)
+TEST_F(PassMemory, FertigLetsGoOfTheSurfacesPicturesAndKeepsItsBackBuffer)
 {
     ToolForm->StartFertigBtnClick();
     ToolForm->LupeBtnClick();
@@ -124,7 +125,7 @@ TEST_F(PassMemory, FertigLetsGoOfTheSurfacesBuffersAndTheNextStartSetsThemUp)
     EXPECT_TRUE(ScreenForm->Img2->Bitmap.isEmpty());
     ASSERT_NE(ScreenForm->LupenLayer, nullptr) << "the layer stays for the next pass";
     EXPECT_TRUE(ScreenForm->LupenLayer->Bitmap.isEmpty());
-    EXPECT_LT(ScreenForm->backingStore()->size().width() * ScreenForm->backingStore()->size().height(), 16);
+    EXPECT_EQ(ScreenForm->backingStore()->size(), ScreenForm->size()) << "kept for the next pass";
     // The palette's commands still work on the last pass's pictures while idle.
     EXPECT_EQ(ScreenForm->Zeichenbitmap.toImage(), drawn);
     EXPECT_EQ(ToolForm->drawing.OrigBmp.toImage(), screenPicture);
