@@ -42,6 +42,7 @@ void TToolForm::EinstellungenLaden()
             (DruckForm->*(f.feld))->WertSetzen(*wert);
     }
     DruckForm->SeitRatio->setChecked(values.DruckenSeitRatio);
+    m_readPosition = QPoint(values.WinPosLeft, values.WinPosTop);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(PalettenpositionBegrenzen(values.WinPosLeft, values.WinPosTop, screen->geometry().width(),
             screen->geometry().height(), frameGeometry().width()));
@@ -72,7 +73,15 @@ Einstellungen TToolForm::storedSettings() const
     for (const Druckfeld& f : druckfelder)
         values.*(f.wert) = (DruckForm->*(f.feld))->WertLesen();
     values.DruckenSeitRatio = DruckForm->SeitRatio->isChecked();
-    values.WinPosLeft = frameGeometry().left();
-    values.WinPosTop = frameGeometry().top();
+    const QPoint position = palettePosition();
+    values.WinPosLeft = position.x();
+    values.WinPosTop = position.y();
     return values;
+}
+
+QPoint TToolForm::palettePosition() const
+{
+    if (m_readPosition && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return *m_readPosition;
+    return frameGeometry().topLeft();
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QFileDialog;
 class QKeyEvent;
@@ -160,6 +161,11 @@ private:
     // Every value of the settings file, taken from where it lives.
     Einstellungen storedSettings() const;
     void keepAboveSurface(bool above);
+    // The palette's top-left corner for the settings: where the window
+    // system says it is; on Wayland, whose compositor places windows itself
+    // and tells no one, the one the settings gave, unchanged.
+    QPoint palettePosition() const;
+    std::optional<QPoint> m_readPosition;
     QFileDialog* m_saveBmp = nullptr;
     // Until then the save dialog opens in the pictures folder.
     bool m_saveNameChosen = false;

@@ -1,0 +1,85 @@
+"""The program's own session on a Wayland desktop, under a headless sway with the screenshot
+portal: `scrawlpad --start` freezes the output at once, and sent to the running copy starts its
+next pass; the palette's position from the settings file, which a Wayland compositor does not
+let a window take, is written back unchanged at the close, also when it lies beyond this output
+(kept from a larger screen), where it would be pulled in to place the window on X11."""
+
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import fail, main, step, wait_until
+from test_drawing import client_point, rest_on_palette
+from test_wayland_pass import COLLAPSED, EXPANDED, PALETTE, SURFACE, WIDTH, HEIGHT, surface_problem, wait_size
+from wayland_harness import WaylandSession
+
+# Beyond the 1280 x 800 output: a place on a larger screen.
+STORED = (2400, 1500)
+
+
+def settings_path(s):
+    return os.path.join(s.config_dir, "Kestrelworks", "Scrawlpad.conf")
+
+
+def stored_position(s):
+    with open(settings_path(s), encoding="utf-8") as f:
+        text = f.read()
+    values = dict(re.findall(r"^(WinPos-Left|WinPos-Top)=(-?\d+)$", text, re.M))
+    return int(values.get("WinPos-Left", -1)), int(values.get("WinPos-Top", -1))
+
+
+def expect_frozen(s, palette, what):
+    surface = s.wait_window(SURFACE, timeout=10)
+    wait_size(s, palette, EXPANDED)
+    wait_until(lambda: surface_problem(s, surface, palette) is None, 5,
+               lambda: surface_problem(s, surface, palette))
+    s.wait_desktop_shown([s.window_geometry(palette).client], what)
+    return surface
+
+
+def fertig(s, palette):
+    rest_on_palette(s, palette)
+    time.sleep(0.5)
+    s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
+    s.wait_window_gone(SURFACE)
+    wait_size(s, palette, COLLAPSED)
+
+
+def session():
+    with WaylandSession(WIDTH, HEIGHT) as s:
+        # Written as the program's user, who must be able to replace it.
+        owner = os.stat(s.config_dir)
+        os.makedirs(os.path.dirname(settings_path(s)), exist_ok=True)
+        with open(settings_path(s), "w", encoding="utf-8") as f:
+            f.write(f"[General]\nWinPos-Left={STORED[0]}\nWinPos-Top={STORED[1]}\n")
+        for path in (os.path.dirname(settings_path(s)), settings_path(s)):
+            os.chown(path, owner.st_uid, owner.st_gid)
+
+        with step("scrawlpad --start freezes the output without a click"):
+            program = s.start_program(args=["--start"])
+            palette = s.wait_window(PALETTE, timeout=20)
+            expect_frozen(s, palette, "the surface after scrawlpad --start")
+            fertig(s, palette)
+
+        with step("scrawlpad --start sent to the running copy starts its next pass"):
+            sender = s.start_program(args=["--start"])
+            code = sender.wait_exit(20)
+            if code != 0:
+                fail(f"the second scrawlpad --start ended with {code}")
+            expect_frozen(s, palette, "the surface after the second scrawlpad --start")
+            fertig(s, palette)
+
+        with step("the palette's stored position is written back unchanged at the close"):
+            s.sway(f"[pid={palette.pid}]", "kill")
+            code = program.wait_exit(20)
+            if code != 0:
+                fail(f"the program ended with {code} after its palette was closed")
+            wait_until(lambda: stored_position(s) == STORED, 5,
+                       lambda: f"the settings hold {stored_position(s)}, expected {STORED}")
+
+
+if __name__ == "__main__":
+    main([session])
