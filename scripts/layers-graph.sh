@@ -11,7 +11,7 @@ set(GRAPHVIZ_GRAPH_NAME "layers")
 set(GRAPHVIZ_EXTERNAL_LIBS FALSE)
 set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)
 set(GRAPHVIZ_GENERATE_DEPENDERS FALSE)
-set(GRAPHVIZ_IGNORE_TARGETS "scrawlpad_unit_tests;scrawlpad_form_tests;scrawlpad_save_child;scrawlpad_bench")
+set(GRAPHVIZ_IGNORE_TARGETS "scrawlpad_unit_tests;scrawlpad_form_tests;scrawlpad_save_child;scrawlpad_bench;wlinput")
 OPTIONS
 cmake -S "$root" -B "$work" -DSCRAWLPAD_BENCH=OFF --graphviz="$work/layers.dot" > /dev/null
 python3 - "$work/layers.dot" > "$work/clean.dot" <<'CLEAN'
