@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/KeyPreview.h"
 #include "app/PointerShapes.h"
+#include "palette/DialogsAboveSurface.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ToolBar.h"
 #include "settings/InfoBox.h"
@@ -74,6 +75,7 @@ TToolForm::~TToolForm() = default;
 void TToolForm::connectSurface(Surface& surface)
 {
     m_surface = &surface;
+    new DialogsAboveSurface(*this, surface);
 }
 
 void TToolForm::FormCreate()

@@ -1,6 +1,6 @@
 """The program's own session on a Wayland desktop, under a headless sway with the screenshot
 portal: `scrawlpad --start` freezes the output at once, and sent to the running copy starts its
-next pass; the palette's position from the settings file, which a Wayland compositor does not
+next pass; the print dialog and the info box come up visibly above the full-screen surface; the palette's position from the settings file, which a Wayland compositor does not
 let a window take, is written back unchanged at the close, also when it lies beyond this output
 (kept from a larger screen), where it would be pulled in to place the window on X11."""
 
@@ -16,6 +16,8 @@ from test_drawing import client_point, rest_on_palette
 from test_wayland_pass import COLLAPSED, EXPANDED, PALETTE, SURFACE, WIDTH, HEIGHT, surface_problem, wait_size
 from wayland_harness import WaylandSession
 
+PRINT_DIALOG = "^Bildschirminhalt drucken$"
+INFO_BOX = "^Info$"
 # Beyond the 1280 x 800 output: a place on a larger screen.
 STORED = (2400, 1500)
 
@@ -42,6 +44,8 @@ def expect_frozen(s, palette, what):
 
 def fertig(s, palette):
     rest_on_palette(s, palette)
+    # sway passes on no button that follows the pointer's first move onto the
+    # palette mapped anew at once; nothing of it can be waited for.
     time.sleep(0.5)
     s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
     s.wait_window_gone(SURFACE)
@@ -61,7 +65,14 @@ def session():
         with step("scrawlpad --start freezes the output without a click"):
             program = s.start_program(args=["--start"])
             palette = s.wait_window(PALETTE, timeout=20)
-            expect_frozen(s, palette, "the surface after scrawlpad --start")
+            surface = expect_frozen(s, palette, "the surface after scrawlpad --start")
+
+        with step("the print dialog and the info box show above the surface"):
+            for keys, title in (("ctrl+p", PRINT_DIALOG), ("F1", INFO_BOX)):
+                s.key(keys, window=surface)
+                dialog = s.wait_window(title)
+                s.key("Escape", window=dialog)
+                s.wait_window_gone(title)
             fertig(s, palette)
 
         with step("scrawlpad --start sent to the running copy starts its next pass"):

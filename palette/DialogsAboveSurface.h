@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+class Surface;
+
+// A Wayland compositor shows above a full-screen window only the windows tied
+// to it. While the surface is shown, every other window that comes up (the
+// dialogs, the message boxes) is tied to the palette, which is tied to the
+// surface. Other window systems keep their own stacking: there it does nothing.
+class DialogsAboveSurface : public QObject {
+public:
+    DialogsAboveSurface(QWidget& palette, const Surface& surface);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& m_palette;
+    const Surface& m_surface;
+};
