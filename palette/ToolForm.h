@@ -156,10 +156,10 @@ protected:
 private:
     void FormCreate();
     void FormClose();
-    void setClientHeight(int height);
-    // Keeps the palette above the full-screen surface while it is shown.
     // Every value of the settings file, taken from where it lives.
     Einstellungen storedSettings() const;
+    void setClientHeight(int height);
+    // Keeps the palette above the full-screen surface while it is shown.
     void keepAboveSurface(bool above);
     // The palette's top-left corner for the settings: where the window
     // system says it is; on Wayland, whose compositor places windows itself
