@@ -22,6 +22,9 @@ import time
 from collections import namedtuple
 
 
+SAVE_DIALOG = "^Bildschirminhalt speichern$"
+
+
 class TestFailure(Exception):
     """A check failed; `pictures` (name -> Picture) are saved for inspection."""
 
@@ -723,6 +726,22 @@ class Session:
         """The clipboard's content in the given format, as bytes."""
         return _run(["xclip", "-selection", "clipboard", "-t", target, "-o"], self.xenv,
                     capture=True).stdout
+
+    def save_picture(self, surface, path):
+        """Ctrl+S on the surface, `path` typed into the save dialog; the saved picture."""
+        self.key("ctrl+s", window=surface)
+        dialog = self.wait_window(SAVE_DIALOG)
+        self.type_text(path, window=dialog)
+        self.key("Return")
+        self.wait_window_gone(SAVE_DIALOG)
+
+        def loaded():
+            try:
+                return Picture.load(path)
+            except Exception:  # not written yet
+                return None
+
+        return wait_until(loaded, 10, f"no picture was saved in {path}")
 
     # --- the program
 

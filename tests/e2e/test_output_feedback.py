@@ -17,7 +17,6 @@ from test_shortcuts import clear_clipboard, clipboard_picture
 from test_views import pasted
 
 STROKE = [(120, 420), (220, 470), (330, 430)]  # committed with the pen before the outputs
-SAVE_DIALOG = "^Bildschirminhalt speichern$"
 # Where the save dialog does not open, so that the pointer stays on the picture.
 SAVE_POINT = (90, 520)
 
@@ -66,22 +65,6 @@ def copied_twice(s, surface, expected, what):
         same_picture(clipboard_picture(s), expected, f"the {turn} copy with {what}")
 
 
-def saved(s, surface, path):
-    s.key("ctrl+s", window=surface)
-    dialog = s.wait_window(SAVE_DIALOG)
-    s.type_text(path, window=dialog)
-    s.key("Return")
-    s.wait_window_gone(SAVE_DIALOG)
-
-    def loaded():
-        try:
-            return Picture.load(path)
-        except Exception:  # not written yet
-            return None
-
-    return wait_until(loaded, 10, f"no picture was saved in {path}")
-
-
 def output_feedback():
     with Session(800, 600) as s:
         s.set_test_desktop()
@@ -116,7 +99,7 @@ def output_feedback():
         for what, keys, point, name in SAVED:
             with step(f"Ctrl+S with {what} on the picture saves the picture without it"):
                 shown = pointer_on_picture(keys, point, what)
-                same_picture(saved(s, surface, os.path.join(s.tmp, name)), picture,
+                same_picture(s.save_picture(surface, os.path.join(s.tmp, name)), picture,
                              f"the file saved with {what}")
                 feedback_as_before(shown, point, what)
 

@@ -18,7 +18,6 @@ from wayland_harness import PORTAL_FILE, WaylandSession
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
-SAVE_DIALOG = "^Bildschirminhalt speichern$"
 COLLAPSED = (52, 23)
 EXPANDED = (52, 490)
 WIDTH, HEIGHT = 1280, 800
@@ -82,22 +81,6 @@ def clipboard_png(s):
     return Picture.load(path)
 
 
-def saved(s, surface, path):
-    s.key("ctrl+s", window=surface)
-    dialog = s.wait_window(SAVE_DIALOG)
-    s.type_text(path, window=dialog)
-    s.key("Return")
-    s.wait_window_gone(SAVE_DIALOG)
-
-    def loaded():
-        try:
-            return Picture.load(path)
-        except Exception:  # not written yet
-            return None
-
-    return wait_until(loaded, 10, f"no picture was saved in {path}")
-
-
 def drawing_pass():
     with WaylandSession(WIDTH, HEIGHT) as s:
         program = s.start_program()
@@ -153,7 +136,7 @@ def drawing_pass():
 
         with step("Ctrl+S writes a PNG of the picture with the line"):
             path = os.path.join(s.home, "line.png")
-            same_picture(saved(s, surface, path), picture, "the saved file")
+            same_picture(s.save_picture(surface, path), picture, "the saved file")
 
         with step("Ctrl+C offers the picture with the line as image/png"):
             s.run("wl-copy", "--clear")
