@@ -19,11 +19,11 @@ pixels that touch the outside of the part take its outline colour.
 
 import struct
 import sys
-import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from draw_pictures import capsule, circle, difference, intersection, polygon, rect, union  # noqa: E402
+from draw_pictures import (  # noqa: E402
+    capsule, circle, difference, intersection, polygon, rect, union, write_png_file)
 from draw_toolbar import pixel_map, ring  # noqa: E402
 
 RESOURCES = Path(__file__).resolve().parent.parent
@@ -45,20 +45,12 @@ BACKGROUND = OLIVE
 
 def write_indexed_png(path, rows):
     """rows: lists of palette indexes, all of one even length."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
     raw = bytearray()
     for row in rows:
         raw.append(0)  # no filter
         raw += bytes((row[i] << 4) | row[i + 1] for i in range(0, len(row), 2))
     header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 4, 3, 0, 0, 0)  # 4-bit palette
-    palette = b"".join(bytes(colour) for colour in PALETTE)
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
+    write_png_file(path, header, raw, b"".join(bytes(colour) for colour in PALETTE))
 
 
 # ---------------------------------------------------------------- drawing

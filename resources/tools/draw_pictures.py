@@ -24,22 +24,29 @@ WHITE = (255, 255, 255, 255)
 
 # ---------------------------------------------------------------- PNG output
 
-def write_png(path, width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples."""
+def write_png_file(path, header, raw, palette=None):
+    """A PNG file of the IHDR `header`, the unfiltered rows `raw` (each led by its filter
+    byte) and, for an indexed picture, the PLTE `palette`."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + (chunk(b"PLTE", palette) if palette is not None else b"")
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data)
+
+
+def write_png(path, width, height, pixels):
+    """pixels: rows of (r, g, b, a) tuples."""
     raw = bytearray()
     for row in pixels:
         raw.append(0)  # no filter
         for r, g, b, a in row:
             raw += bytes((r, g, b, a))
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
+    write_png_file(path, header, raw)
 
 
 # ---------------------------------------------------------------- shapes
