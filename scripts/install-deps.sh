@@ -24,8 +24,10 @@ test_packages=(
   dbus-daemon
   # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
   cups-daemon cups-client cups-filters-core-drivers
-  # the Wayland tests: compositor, screenshots, clipboard, portals, and their input client
-  sway grim wl-clipboard xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
+  # the Wayland tests: compositor and its X server, screenshots, clipboard, portals, and their
+  # input client
+  sway xwayland grim wl-clipboard xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
+  pipewire
   libwayland-dev libxkbcommon-dev
   # the Debian package and its desktop and AppStream files
   lintian desktop-file-utils appstream dpkg-dev file

@@ -101,8 +101,11 @@ seat seat0 xcursor_theme {cursor_theme} 24
 default_border none
 default_floating_border none
 focus_follows_mouse no
-xwayland disable
+floating_minimum_size 1 x 1
+xwayland {xwayland}
 """
+# sway holds floating X11 windows to a least size larger than the collapsed palette; with
+# none, the palette keeps its own size through Xwayland as it does on Wayland.
 
 
 class InputClient(Process):
@@ -144,11 +147,13 @@ def _tree_nodes(node):
 
 class WaylandSession(Session):
     """A private headless sway with a known desktop picture, a session bus with or without
-    the screenshot portal, and a private home, runtime and config directory."""
+    the screenshot portal, and a private home, runtime and config directory. With `xwayland`
+    sway runs an Xwayland server too, whose display is `x_display`."""
 
-    def __init__(self, width, height, portal=True, layout="us"):
+    def __init__(self, width, height, portal=True, layout="us", xwayland=False):
         super().__init__(width, height)
-        self.portal, self.layout = portal, layout
+        self.portal, self.layout, self.xwayland = portal, layout, xwayland
+        self.x_display = None
         self.user = None
         self.pointer_at = None
 
@@ -222,7 +227,8 @@ class WaylandSession(Session):
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
             f.write(_SWAY_CONFIG.format(output=OUTPUT, width=self.width, height=self.height,
-                                        desktop=self.desktop_path, cursor_theme="empty"))
+                                        desktop=self.desktop_path, cursor_theme="empty",
+                                        xwayland="enable" if self.xwayland else "disable"))
         sway = self._spawn(["sway", "--config", config],
                            dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
                                 WLR_LIBINPUT_NO_DEVICES="1", WLR_HEADLESS_OUTPUTS="1"), "sway")
@@ -239,6 +245,23 @@ class WaylandSession(Session):
         self.env.update(WAYLAND_DISPLAY=display, SWAYSOCK=os.path.join(self.runtime_dir, ipc),
                         XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway")
         wait_until(lambda: self._output_ready(), 10, f"sway shows no {OUTPUT} of the given size")
+        if self.xwayland:
+            self.x_display = self._xwayland_display()
+
+    def _xwayland_display(self):
+        """The display of sway's Xwayland, as sway hands it to the programs it starts."""
+        path = os.path.join(self.tmp, "x-display")
+        self.sway("exec", f"printenv DISPLAY > {path}.part && mv {path}.part {path}")
+
+        def written():
+            with contextlib.suppress(FileNotFoundError), open(path) as f:
+                return f.read().strip()
+            return None
+
+        display = wait_until(written, 10, "sway gave its programs no X display")
+        if not re.fullmatch(r":\d+", display):
+            fail(f"sway gave its programs the X display {display!r}")
+        return display
 
     def _output_ready(self):
         result = self.run("swaymsg", "--raw", "-t", "get_outputs", check=False)
