@@ -55,7 +55,8 @@ TToolForm::TToolForm(QWidget* parent)
     new KeyPreview(this,
         [this](const QKeyEvent& key, bool pressed) { return pressed ? FormKeyDown(key) : FormKeyUp(key); });
 
-    // The palette, its toolbar and every button report the pointer moving over them.
+    // The palette, its toolbar and every button report the pointer entering
+    // and moving over them.
     QList<QWidget*> watchedAreas { this, ToolBar1, StartFertigBtn };
     watchedAreas += ToolBar1->findChildren<QWidget*>();
     for (QWidget* watchedArea : watchedAreas) {
@@ -113,7 +114,9 @@ void TToolForm::placeTopRight()
 
 bool TToolForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove)
+    // Entering counts as a move: a Wayland compositor sends no move with it
+    // when the pointer jumps onto the palette.
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
         ToolBar1MouseMove();
     return QWidget::eventFilter(watched, event);
 }

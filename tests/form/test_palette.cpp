@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +153,31 @@ TEST_F(Palette, UndoAndClearShortcutsWorkOnTheSurface)
     ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 10, 50);
     keyOn(ToolForm, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(ScreenForm->Zeichenbitmap, ToolForm->drawing.OrigBmp);
+}
+
+// The pointer reaching the palette takes the surface's feedback off, whether
+// the window system reports a move over it or only the entering.
+TEST_F(Palette, ThePointerReachingThePaletteTakesTheFeedbackOff)
+{
+    for (const QEvent::Type arrival : { QEvent::MouseMove, QEvent::Enter }) {
+        SCOPED_TRACE(arrival == QEvent::Enter ? "entering" : "moving");
+        ToolForm->selectTool(Tool::Area);
+        ToolForm->ZeigerAusblenden();
+        const gdi::Bitmap clean = ScreenForm->Zeichenbitmap;
+        ScreenForm->Img1MouseMove(0, 120, 90);
+        ASSERT_NE(ScreenForm->Zeichenbitmap, clean) << "the crosshair is shown";
+
+        QWidget* button = ToolForm->ToolBar1->Button(QStringLiteral("InfoBtn"));
+        if (arrival == QEvent::Enter) {
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(button->mapToGlobal(QPoint(2, 2))));
+            QCoreApplication::sendEvent(button, &enter);
+        } else {
+            QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(button->mapToGlobal(QPoint(2, 2))),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &move);
+        }
+        EXPECT_EQ(ScreenForm->Zeichenbitmap, clean);
+    }
 }
 
 TEST_F(Palette, F9AndEscapeOnThePaletteToggleTheDrawingPass)
