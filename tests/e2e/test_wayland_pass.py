@@ -59,6 +59,17 @@ def surface_problem(s, surface, palette):
     return None
 
 
+def start_pass(s, palette, problem=surface_problem):
+    """Start on the collapsed palette, then the pointer to rest on the expanded one, until
+    `problem(s, surface, palette)` is None; the surface and the palette's client rectangle."""
+    s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
+    surface = s.wait_window(SURFACE)
+    wait_size(s, palette, EXPANDED)
+    rest_on_palette(s, palette)
+    wait_until(lambda: problem(s, surface, palette) is None, 5, lambda: problem(s, surface, palette))
+    return surface, [s.window_geometry(palette).client]
+
+
 def background_drawn_by(path):
     """Whether a swaybg process shows the picture file."""
     for pid in filter(str.isdigit, os.listdir("/proc")):
@@ -88,13 +99,7 @@ def drawing_pass():
         wait_size(s, palette, COLLAPSED)
 
         with step("Start freezes the output: the surface shows the desktop picture exactly"):
-            s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
-            surface = s.wait_window(SURFACE)
-            wait_size(s, palette, EXPANDED)
-            rest_on_palette(s, palette)
-            wait_until(lambda: surface_problem(s, surface, palette) is None, 5,
-                       lambda: surface_problem(s, surface, palette))
-            frame = [s.window_geometry(palette).client]
+            surface, frame = start_pass(s, palette)
             frozen = s.wait_desktop_shown(frame, "the surface after Start")
             # The program reads the portal's file and removes it.
             wait_until(lambda: not os.path.exists(PORTAL_FILE), 5,

@@ -17,8 +17,8 @@ from test_views import (ANCHOR, CORNER, DRAG_END, INFO, LIGHT_GREY, MAGNIFIER_PO
                         frame_problem, inversion_problem, magnifier_expected,
                         magnifier_problem, readout_problem, rest_on_palette, row, square_seen,
                         text_panel_problem, zoom_problem, zoomed)
-from test_wayland_pass import (COLLAPSED, EXPANDED, HEIGHT, PALETTE, SURFACE, WIDTH,
-                               surface_problem, wait_size)
+from test_wayland_pass import (COLLAPSED, HEIGHT, PALETTE, SURFACE, WIDTH,
+                               start_pass, wait_size)
 from wayland_harness import WaylandSession
 
 # Where the magnifier goes when the pointer moves on: its whole layer is away from the
@@ -43,13 +43,7 @@ def views():
         wait_size(s, palette, COLLAPSED)
 
         with step("Start shows the frozen desktop under the expanded palette"):
-            s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
-            surface = s.wait_window(SURFACE)
-            wait_size(s, palette, EXPANDED)
-            rest_on_palette(s, palette)
-            wait_until(lambda: surface_problem(s, surface, palette) is None, 5,
-                       lambda: surface_problem(s, surface, palette))
-            palette_frame = [s.window_geometry(palette).client]
+            surface, palette_frame = start_pass(s, palette)
             s.wait_desktop_shown(palette_frame, "the surface after Start")
             s.key("ctrl+3", window=surface)  # width 13: the magnifier's 320 x 240
 

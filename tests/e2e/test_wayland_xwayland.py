@@ -9,18 +9,19 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import fail, main, step, wait_until
-from test_drawing import client_point, rest_on_palette
-from test_wayland_pass import COLLAPSED, EXPANDED, HEIGHT, PALETTE, SURFACE, WIDTH, wait_size
+from test_wayland_pass import COLLAPSED, HEIGHT, PALETTE, SURFACE, WIDTH, start_pass, wait_size
 from wayland_harness import PORTAL_FILE, WaylandSession
 
 
-def covers_output(s, surface):
-    """Whether sway shows the surface visible over the whole output. Whether sway also counts
-    the X11 window as full screen varies from run to run, so that is not asked."""
+def coverage_problem(s, surface, _palette):
+    """None when sway shows the surface visible over the whole output. Whether sway also
+    counts the X11 window as full screen varies from run to run, so that is not asked."""
     node = s.view(surface)
     box = node["rect"]
-    return node.get("visible") and (box["x"], box["y"], box["width"], box["height"]) \
-        == (0, 0, WIDTH, HEIGHT)
+    if node.get("visible") and (box["x"], box["y"], box["width"], box["height"]) \
+            == (0, 0, WIDTH, HEIGHT):
+        return None
+    return f"the surface does not cover the output: {box}"
 
 
 def through_xwayland():
@@ -33,13 +34,8 @@ def through_xwayland():
         wait_size(s, palette, COLLAPSED)
 
         with step("Start freezes the output: the surface shows the desktop picture exactly"):
-            s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
-            surface = s.wait_window(SURFACE)
-            wait_size(s, palette, EXPANDED)
-            rest_on_palette(s, palette)
-            wait_until(lambda: covers_output(s, surface), 5,
-                       lambda: f"the surface does not cover the output: {s.view(surface)['rect']}")
-            s.wait_desktop_shown([s.window_geometry(palette).client], "the surface after Start")
+            surface, frame = start_pass(s, palette, coverage_problem)
+            s.wait_desktop_shown(frame, "the surface after Start")
             wait_until(lambda: not os.path.exists(PORTAL_FILE), 5,
                        f"the portal's screenshot {PORTAL_FILE} is still there")
 
