@@ -152,11 +152,17 @@ void TScreenForm::prepareBackBuffer()
     // it, the store's paint device is no image at all.
     if (!screen || !store || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    // A buffer kept from the last pass at this size has its pages already.
+    const QSize size = screen->geometry().size();
+    if (size == m_residentBackBufferSize && store->size() == size)
+        return;
     // Qt sizes the buffer to the window before the first paint; at that size
     // already, it keeps it.
-    store->resize(screen->geometry().size());
-    if (auto* image = dynamic_cast<QImage*>(store->paintDevice()); image && !image->isNull())
+    store->resize(size);
+    if (auto* image = dynamic_cast<QImage*>(store->paintDevice()); image && !image->isNull()) {
         m_backBufferResident = makeResidentInBackground(image->bits(), std::size_t(image->sizeInBytes()));
+        m_residentBackBufferSize = size;
+    }
 }
 
 void TScreenForm::showCapture(const gdi::Bitmap& capture)

@@ -166,6 +166,8 @@ private:
     QPoint m_pointer { -1, -1 };
     // Ready once the back buffer set up before a capture has its pages.
     std::future<void> m_backBufferResident;
+    // The size of the back buffer whose pages were last taken.
+    QSize m_residentBackBufferSize;
 
     PointerPoints points() const;
     void setPoints(PointerPoints points);
