@@ -3,10 +3,12 @@
 #include "app/Allgemein.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <vector>
 #include <xcb/shm.h>
@@ -44,12 +46,6 @@ bool rootHasTilePixels(const xcb_setup_t* setup, const xcb_screen_t* screen)
     return false;
 }
 
-void makeOpaque(std::uint32_t* pixels, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] |= kOpaque;
-}
-
 } // namespace
 
 struct X11ScreenRead::Connection {
@@ -63,14 +59,14 @@ struct X11ScreenRead::Connection {
     }
 };
 
-// A shared memory segment attached to the server. Pictures share it through
-// their tiles, which hold it, and it holds the connection it lives on.
+// A shared memory segment attached to the server, into which it writes the
+// bands of screen rows. It is the reader's alone: the pixels move on into
+// tiles, so the segment needs room for a few bands only.
 struct X11ScreenRead::Segment {
     std::shared_ptr<Connection> connection;
     xcb_shm_seg_t id = 0;
     std::uint32_t* pixels = nullptr;
     std::size_t bytes = 0;
-    bool resident = false;
 
     ~Segment()
     {
@@ -81,7 +77,7 @@ struct X11ScreenRead::Segment {
 
     // A new segment attached to the server; null when the server cannot
     // reach this machine's memory (a remote display) or there is none.
-    static std::shared_ptr<Segment> make(const std::shared_ptr<Connection>& connection, std::size_t bytes)
+    static std::unique_ptr<Segment> make(const std::shared_ptr<Connection>& connection, std::size_t bytes)
     {
         const int memory = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
         if (memory < 0)
@@ -101,7 +97,7 @@ struct X11ScreenRead::Segment {
             shmdt(address);
             return {};
         }
-        auto segment = std::make_shared<Segment>();
+        auto segment = std::make_unique<Segment>();
         segment->connection = connection;
         segment->id = id;
         segment->pixels = static_cast<std::uint32_t*>(address);
@@ -110,14 +106,78 @@ struct X11ScreenRead::Segment {
     }
 };
 
+// The memory of a read picture's tiles, one block for all of them, so that it
+// can be made resident in one go before the read and kept for the next one.
+// Pictures share it through their tiles, which hold it.
+struct X11ScreenRead::TileStore {
+    std::uint32_t* pixels = nullptr;
+    std::size_t bytes = 0;
+    bool resident = false;
+
+    ~TileStore()
+    {
+        if (pixels)
+            munmap(pixels, bytes);
+    }
+
+    static std::shared_ptr<TileStore> make(std::size_t bytes)
+    {
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return {};
+        auto store = std::make_shared<TileStore>();
+        store->pixels = static_cast<std::uint32_t*>(memory);
+        store->bytes = bytes;
+        return store;
+    }
+};
+
 namespace {
 
-// The segment size for an area: a strip of whole tiles per tile column.
-std::size_t segmentBytes(QSize size)
+// Bands of screen rows the server may be writing while the last one in is
+// moved into tiles.
+constexpr int kBands = 4;
+
+// One band is a row of tiles, the screen's width across.
+std::size_t segmentBytes(int width)
+{
+    return std::size_t(kBands) * std::size_t(width) * T * sizeof(std::uint32_t);
+}
+
+std::size_t storeBytes(QSize size)
 {
     const std::size_t columns = std::size_t((size.width() + T - 1) / T);
     const std::size_t rows = std::size_t((size.height() + T - 1) / T);
     return columns * rows * kTilePixels * sizeof(std::uint32_t);
+}
+
+// A row of a tile made opaque. The fixed length lets the compiler move it in
+// vector steps.
+void moveTileRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in)
+{
+    for (int x = 0; x < T; ++x)
+        out[x] = in[x] | kOpaque;
+}
+
+// Moves a band of `height` screen rows, `width` pixels each, into its row of
+// tiles, made opaque; the part of an edge tile outside the screen is black.
+void moveBandIntoTiles(const std::uint32_t* band, int width, int height, std::uint32_t* tiles)
+{
+    for (int left = 0; left < width; left += T, tiles += kTilePixels) {
+        const int columns = std::min(T, width - left);
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* in = band + std::size_t(y) * std::size_t(width) + std::size_t(left);
+            std::uint32_t* out = tiles + std::size_t(y) * T;
+            if (columns == T) {
+                moveTileRow(out, in);
+                continue;
+            }
+            for (int x = 0; x < columns; ++x)
+                out[x] = in[x] | kOpaque;
+            std::fill(out + columns, out + T, kOpaque);
+        }
+        std::fill(tiles + std::size_t(height) * T, tiles + kTilePixels, kOpaque);
+    }
 }
 
 } // namespace
@@ -151,7 +211,7 @@ X11ScreenRead::X11ScreenRead(const QByteArray& display, Transfer wanted, QSize e
     // A first segment, made now rather than at the first read: it also shows
     // whether the server can attach this machine's memory at all.
     const QSize size = expected.isEmpty() ? QSize(T, T) : expected;
-    m_segment = Segment::make(m_connection, segmentBytes(size));
+    m_segment = Segment::make(m_connection, segmentBytes(size.width()));
     if (m_segment)
         m_transfer = Transfer::SharedMemory;
 }
@@ -187,19 +247,26 @@ void X11ScreenRead::prepareMemory(QSize size)
         return;
     if (m_resident.valid())
         m_resident.get();
-    Segment* segment = freeSegment(segmentBytes(size));
-    if (!segment || segment->resident)
+    TileStore* store = freeStore(storeBytes(size));
+    if (!store || store->resident)
         return;
-    m_resident = makeResidentInBackground(segment->pixels, segment->bytes);
-    segment->resident = true;
+    m_resident = makeResidentInBackground(store->pixels, store->bytes);
+    store->resident = true;
 }
 
-X11ScreenRead::Segment* X11ScreenRead::freeSegment(std::size_t bytes)
+X11ScreenRead::TileStore* X11ScreenRead::freeStore(std::size_t bytes)
 {
-    // Pictures of an earlier read still showing the segment keep it; it goes
+    // Pictures of an earlier read still showing the store keep it; it goes
     // when they do.
-    if (!m_segment || m_segment.use_count() != 1 || m_segment->bytes != bytes)
-        m_segment = Segment::make(m_connection, bytes);
+    if (!m_store || m_store.use_count() != 1 || m_store->bytes != bytes)
+        m_store = TileStore::make(bytes);
+    return m_store.get();
+}
+
+X11ScreenRead::Segment* X11ScreenRead::bandSegment(int width)
+{
+    if (!m_segment || m_segment->bytes != segmentBytes(width))
+        m_segment = Segment::make(m_connection, segmentBytes(width));
     return m_segment.get();
 }
 
@@ -209,57 +276,49 @@ gdi::Bitmap X11ScreenRead::readShared(const QRect& area)
     const int height = area.height();
     const int columns = (width + T - 1) / T;
     const int rows = (height + T - 1) / T;
-    Segment* segment = freeSegment(segmentBytes(area.size()));
-    if (!segment)
+    Segment* segment = bandSegment(width);
+    TileStore* store = freeStore(storeBytes(area.size()));
+    if (!segment || !store)
         return {};
-    // One tile column a request: the server writes a column strip of 64-pixel
-    // rows, in which every 64 rows are one tile. All requests go out before
-    // the first reply is awaited.
-    const std::size_t stripPixels = std::size_t(rows) * kTilePixels;
+    // One row of tiles a request, in whole screen rows as the server keeps
+    // them. The server fills the next bands while the last one in is moved
+    // into its tiles; a band's place is asked for again once it is moved.
     xcb_connection_t* xcb = m_connection->xcb;
-    std::vector<xcb_shm_get_image_cookie_t> cookies;
-    cookies.reserve(std::size_t(columns));
-    for (int column = 0; column < columns; ++column) {
-        const int left = column * T;
-        cookies.push_back(xcb_shm_get_image(xcb, m_connection->root, std::int16_t(area.x() + left),
-            std::int16_t(area.y()), std::uint16_t(std::min(T, width - left)), std::uint16_t(height), ~0u,
-            XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id,
-            std::uint32_t(column * stripPixels * sizeof(std::uint32_t))));
-    }
-    // Each strip is made opaque as soon as it is in, while the server fills the next.
+    const std::size_t bandPixels = std::size_t(width) * T;
+    std::array<xcb_shm_get_image_cookie_t, kBands> cookies {};
+    const auto request = [&](int row) {
+        cookies[std::size_t(row % kBands)] = xcb_shm_get_image(xcb, m_connection->root,
+            std::int16_t(area.x()), std::int16_t(area.y() + row * T), std::uint16_t(width),
+            std::uint16_t(std::min(T, height - row * T)), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id,
+            std::uint32_t(std::size_t(row % kBands) * bandPixels * sizeof(std::uint32_t)));
+    };
+    int requested = 0;
+    while (requested < std::min(rows, kBands))
+        request(requested++);
+    xcb_flush(xcb);
     bool complete = true;
-    for (int column = 0; column < columns; ++column) {
+    for (int row = 0; row < requested; ++row) {
         xcb_generic_error_t* error = nullptr;
-        xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(xcb, cookies[std::size_t(column)], &error);
+        xcb_shm_get_image_reply_t* reply
+            = xcb_shm_get_image_reply(xcb, cookies[std::size_t(row % kBands)], &error);
         complete = complete && reply;
         std::free(reply);
         std::free(error);
-        if (complete)
-            makeOpaque(segment->pixels + std::size_t(column) * stripPixels,
-                std::size_t(std::min(T, width - column * T)) * std::size_t(height));
+        if (!complete)
+            continue; // the replies of the bands asked for are collected all the same
+        moveBandIntoTiles(segment->pixels + std::size_t(row % kBands) * bandPixels, width,
+            std::min(T, height - row * T),
+            store->pixels + std::size_t(row) * std::size_t(columns) * kTilePixels);
+        if (requested < rows) {
+            request(requested++);
+            xcb_flush(xcb);
+        }
     }
     if (!complete)
         return {};
-
     std::vector<gdi::Bitmap::Tile> tiles(std::size_t(columns) * std::size_t(rows));
-    for (int column = 0; column < columns; ++column) {
-        std::uint32_t* strip = segment->pixels + std::size_t(column) * stripPixels;
-        const int stripWidth = std::min(T, width - column * T);
-        for (int row = 0; row < rows; ++row) {
-            gdi::Bitmap::Tile& tile = tiles[std::size_t(row) * std::size_t(columns) + std::size_t(column)];
-            if (stripWidth == T) {
-                tile = gdi::Bitmap::Tile(m_segment, strip + std::size_t(row) * kTilePixels);
-                continue;
-            }
-            // The narrower last column comes in rows of its own width: its
-            // tiles are copied out, the unused part black.
-            tile = std::make_shared_for_overwrite<std::uint32_t[]>(kTilePixels);
-            std::fill_n(tile.get(), kTilePixels, kOpaque);
-            for (int y = 0; y < std::min(T, height - row * T); ++y)
-                std::copy_n(strip + std::size_t(row * T + y) * std::size_t(stripWidth), stripWidth,
-                    tile.get() + std::size_t(y) * T);
-        }
-    }
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        tiles[i] = gdi::Bitmap::Tile(m_store, store->pixels + i * kTilePixels);
     return gdi::Bitmap::fromTiles(width, height, std::move(tiles));
 }
 

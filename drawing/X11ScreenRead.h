@@ -7,12 +7,12 @@
 #include <future>
 #include <memory>
 
-// Reads the screen of an X server straight into a picture's tiles. Through
-// shared memory (MIT-SHM) the server writes the pixels into a segment laid
-// out tile by tile, which the picture then shares instead of copying; the
-// segment is kept and used again for the next read once no picture shows it.
-// Without shared memory (a remote display) the pixels come through the
-// socket. Only 32-bit true-colour screens in the byte order of this machine
+// Reads the screen of an X server into a picture's tiles. Through shared
+// memory (MIT-SHM) the server writes bands of rows into a small segment, from
+// which they move into one block of tile memory while the server writes the
+// next; the block is kept and used again for the next read once no picture
+// shows it. Without shared memory (a remote display) the pixels come through
+// the socket. Only 32-bit true-colour screens in the byte order of this machine
 // are read; for any other the reader reports itself unusable.
 class X11ScreenRead {
 public:
@@ -41,16 +41,20 @@ public:
 private:
     struct Connection;
     struct Segment;
+    struct TileStore;
 
     gdi::Bitmap readShared(const QRect& area);
     gdi::Bitmap readThroughSocket(const QRect& area);
-    // A segment of at least the given size that no picture shows, kept for the next read.
-    Segment* freeSegment(std::size_t bytes);
+    // Tile memory of the given size that no picture shows, kept for the next read.
+    TileStore* freeStore(std::size_t bytes);
+    // The segment for bands of rows of the given width.
+    Segment* bandSegment(int width);
 
     std::shared_ptr<Connection> m_connection;
-    std::shared_ptr<Segment> m_segment;
+    std::unique_ptr<Segment> m_segment;
+    std::shared_ptr<TileStore> m_store;
     Transfer m_transfer = Transfer::Socket;
-    // Ready once the segment prepared for the next read has its pages; it
-    // goes before the segment.
+    // Ready once the tile memory prepared for the next read has its pages;
+    // it goes before that memory.
     std::future<void> m_resident;
 };

@@ -133,7 +133,23 @@ TEST_P(X11ScreenReadTest, AnAreaOffTheScreenGivesNoPicture)
     X11ScreenRead reader(screen.display(), GetParam(), kScreen);
     ASSERT_TRUE(reader.usable());
     EXPECT_TRUE(reader.read(QRect(300, 0, 64, 64)).isEmpty());
+    // Its first rows are on the screen, the later ones not.
+    EXPECT_TRUE(reader.read(QRect(0, 100, 64, 200)).isEmpty());
     EXPECT_FALSE(reader.read(QRect(0, 0, 64, 64)).isEmpty()) << "a refused read leaves the reader usable";
+}
+
+// More rows of tiles than the reader has in flight at once, the last one in
+// part, so that the rows' memory is taken again within one read.
+TEST_P(X11ScreenReadTest, ReadsAScreenOfManyRowsOfTiles)
+{
+    const QSize size(130, 601);
+    PrivateScreen screen(size);
+    ASSERT_FALSE(screen.display().isEmpty()) << "Xvfb did not start";
+    const QImage picture = knownPicture(size, 5);
+    screen.show(picture);
+    X11ScreenRead reader(screen.display(), GetParam(), size);
+    const QRect whole(QPoint(0, 0), size);
+    EXPECT_TRUE(reader.read(whole) == expected(picture, whole));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, X11ScreenReadTest,
