@@ -1,12 +1,84 @@
 #include "gdi/DeviceDisplay.h"
 
+#include "gdi/Parallel.h"
 #include "gdi/Pixels.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gdi {
+
+namespace {
+
+// The image a painter draws into when one picture pixel lands on one of its
+// pixels unchanged: a raster painter on a 32-bit image at one device pixel a
+// picture pixel, moved by whole pixels only. The move goes to offset.
+QImage* plainTarget(QPainter& painter, qreal ratio, QPointF origin, QPoint& offset)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (ratio != 1.0 || !engine || engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        return nullptr;
+    }
+    const QTransform transform = painter.deviceTransform();
+    const QPointF moved = QPointF(transform.dx(), transform.dy()) + origin;
+    if (transform.type() > QTransform::TxTranslate || image->devicePixelRatio() != 1.0
+        || moved != QPointF(moved.toPoint()))
+        return nullptr;
+    offset = moved.toPoint();
+    return image;
+}
+
+// Pictures from this many pixels on are copied on several threads: a screen
+// is tens of megabytes. The copy is bound by memory, and more threads than
+// these make it no faster.
+constexpr int kParallelPixels = 1 << 20;
+constexpr unsigned kCopyThreads = 4;
+
+// Copies the picture's pixels in `source` into the painter's image where
+// they land unchanged, row by row from the tiles; false where they do not.
+bool copyDevicePixels(
+    QPainter& painter, const QRect& source, const Bitmap& picture, qreal ratio, QPointF origin)
+{
+    QPoint offset;
+    QImage* image = plainTarget(painter, ratio, origin, offset);
+    if (!image)
+        return false;
+    const QRect part = source.intersected(image->rect().translated(-offset));
+    if (part.isEmpty())
+        return true;
+    const qsizetype stride = image->bytesPerLine() / qsizetype(sizeof(std::uint32_t));
+    auto* bits = reinterpret_cast<std::uint32_t*>(image->bits());
+    const auto copyRows = [&](int first, int last) {
+        for (int y = part.top() + first; y < part.top() + last; ++y) {
+            std::uint32_t* out = bits + (y + offset.y()) * stride + part.left() + offset.x();
+            for (int x = part.left(), length = 0; x <= part.right(); x += length, out += length) {
+                const std::uint32_t* in = detail::PixelAccess::run(picture, x, y, length);
+                length = std::min(length, part.right() + 1 - x);
+                std::memcpy(out, in, std::size_t(length) * sizeof(std::uint32_t));
+            }
+        }
+    };
+    const bool large = qint64(part.width()) * part.height() >= kParallelPixels;
+    inParallel(part.height(), large ? std::min(kCopyThreads, usableProcessors()) : 1, copyRows);
+    return true;
+}
+
+} // namespace
 
 void drawDevicePixels(
     QPainter& painter, const QRect& dirty, const Bitmap& picture, qreal ratio, QPointF origin)
@@ -22,6 +94,8 @@ void drawDevicePixels(
             int(std::ceil(top + dirty.height() * ratio)) - 1));
     source = source.intersected(QRect(0, 0, picture.width(), picture.height()));
     if (source.isEmpty())
+        return;
+    if (copyDevicePixels(painter, source, picture, ratio, origin))
         return;
     // Tile by tile, each drawn from the picture's own memory: every piece
     // starts and ends on whole device pixels, so the pieces meet without seams.

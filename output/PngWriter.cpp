@@ -1,3 +1,4 @@
+#include "gdi/Parallel.h"
 #include "output/ImageWriters.h"
 #include "output/PngRowFilter.h"
 #include "output/ReplacingFile.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <new>
 #include <png.h>
-#include <sched.h>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -391,21 +391,7 @@ QString writePng(const QImage& picture, ReplacingFile& file, unsigned threads)
         .arg(QString::fromUtf8(context.message));
 }
 
-namespace {
-
-// The processors this process may run on: a container or taskset may allow
-// fewer than the machine has, and more threads than those only wait.
-unsigned usableProcessors()
-{
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        return unsigned(std::max(1, CPU_COUNT(&allowed)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-} // namespace
-
 QString writePng(const QImage& picture, ReplacingFile& file)
 {
-    return writePng(picture, file, usableProcessors());
+    return writePng(picture, file, gdi::usableProcessors());
 }
