@@ -1,7 +1,6 @@
 #include "app/Allgemein.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -11,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -80,16 +80,26 @@ std::future<void> makeResidentInBackground(void* memory, std::size_t bytes)
 
 void Warten(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
+    waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
+
+void waitUntil(std::chrono::steady_clock::time_point moment)
+{
+    using std::chrono::milliseconds;
     QCoreApplication::processEvents();
     // A nested event loop sleeps until an event or the timer arrives instead
-    // of spinning. Timers may fire a little early, so the clock decides.
-    for (qint64 left = ms - clock.elapsed(); left > 0; left = ms - clock.elapsed()) {
+    // of spinning. Its timers count whole milliseconds and may fire a little
+    // early, so the clock decides, and the last fraction of a millisecond is
+    // slept here.
+    const auto wholeMilliseconds = [moment] {
+        return std::chrono::duration_cast<milliseconds>(moment - std::chrono::steady_clock::now());
+    };
+    for (milliseconds left = wholeMilliseconds(); left.count() > 0; left = wholeMilliseconds()) {
         QEventLoop loop;
-        QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        QTimer::singleShot(left, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    std::this_thread::sleep_until(moment);
 }
 
 int nearest(double x)

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <future>
@@ -42,6 +43,9 @@ std::future<void> makeResidentInBackground(void* memory, std::size_t bytes);
 // handlers can therefore run before it returns. Needs a running
 // QCoreApplication.
 void Warten(int ms);
+// The same up to a moment of the steady clock, which it does not return
+// before, to the microsecond.
+void waitUntil(std::chrono::steady_clock::time_point moment);
 
 // x rounded to the nearest integer, a half going to the even neighbour
 // (10.5 gives 10, 11.5 gives 12, -0.5 gives 0). x must fit in an int.

@@ -7,10 +7,9 @@
 #include "palette/ToolForm.h"
 #include "surface/Surface.h"
 
-#include <QElapsedTimer>
 #include <QWindow>
 
-#include <algorithm>
+#include <chrono>
 
 void TToolForm::StartFertigBtnClick()
 {
@@ -47,15 +46,14 @@ bool TToolForm::BildschirmEinfrieren()
     // Give the windows under the palette time to repaint, so that the palette
     // is not in the picture.
     hide();
+    const auto repainted = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     releasePictures();
     // The memory the read and the surface's first paint write into is set up
     // during the wait, once the palette's hiding has gone out.
-    QElapsedTimer waiting;
-    waiting.start();
     Warten(0);
     m_surface->prepareBackBuffer();
     prepareScreenMemory();
-    Warten(std::max(0, 50 - int(waiting.elapsed())));
+    waitUntil(repainted);
     const gdi::Bitmap capture = readPrimaryScreen();
     if (capture.isEmpty()) {
         show();

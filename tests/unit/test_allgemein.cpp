@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -273,6 +274,17 @@ TEST(Warten, LastsAtLeastTheDuration)
     // Only the lower bound is a property of the routine; how much longer it
     // takes depends on the machine.
     EXPECT_GE(clock.elapsed(), 50);
+}
+
+// A moment between whole milliseconds is neither rounded down nor lost
+// to the event loop's timers firing early.
+TEST(Warten, WaitUntilDoesNotReturnBeforeTheMoment)
+{
+    for (const auto wait : { std::chrono::microseconds(300), std::chrono::microseconds(20700) }) {
+        const auto moment = std::chrono::steady_clock::now() + wait;
+        waitUntil(moment);
+        EXPECT_GE(std::chrono::steady_clock::now(), moment) << wait.count() << " us";
+    }
 }
 
 TEST(Warten, HandlesEventsThatArriveDuringTheWait)
