@@ -50,7 +50,7 @@ constexpr int kParallelPixels = 1 << 20;
 constexpr unsigned kCopyThreads = 4;
 
 // Copies the picture's pixels in `source` into the painter's image where
-// they land unchanged, row by row from the tiles; false where they do not.
+// they land unchanged; false where they do not.
 bool copyDevicePixels(
     QPainter& painter, const QRect& source, const Bitmap& picture, qreal ratio, QPointF origin)
 {
@@ -58,11 +58,26 @@ bool copyDevicePixels(
     QImage* image = plainTarget(painter, ratio, origin, offset);
     if (!image)
         return false;
-    const QRect part = source.intersected(image->rect().translated(-offset));
+    copyPixels(picture, source, ImagePixels::of(*image), offset);
+    return true;
+}
+
+} // namespace
+
+ImagePixels ImagePixels::of(QImage& image)
+{
+    return { reinterpret_cast<std::uint32_t*>(image.bits()),
+        image.bytesPerLine() / qsizetype(sizeof(std::uint32_t)), image.size() };
+}
+
+void copyPixels(const Bitmap& picture, const QRect& source, ImagePixels target, QPoint offset)
+{
+    const QRect part = source.intersected(QRect(0, 0, picture.width(), picture.height()))
+                           .intersected(QRect(QPoint(0, 0), target.size).translated(-offset));
     if (part.isEmpty())
-        return true;
-    const qsizetype stride = image->bytesPerLine() / qsizetype(sizeof(std::uint32_t));
-    auto* bits = reinterpret_cast<std::uint32_t*>(image->bits());
+        return;
+    const qsizetype stride = target.stride;
+    std::uint32_t* bits = target.bits;
     const auto copyRows = [&](int first, int last) {
         for (int y = part.top() + first; y < part.top() + last; ++y) {
             std::uint32_t* out = bits + (y + offset.y()) * stride + part.left() + offset.x();
@@ -75,10 +90,7 @@ bool copyDevicePixels(
     };
     const bool large = qint64(part.width()) * part.height() >= kParallelPixels;
     inParallel(part.height(), large ? std::min(kCopyThreads, usableProcessors()) : 1, copyRows);
-    return true;
 }
-
-} // namespace
 
 void drawDevicePixels(
     QPainter& painter, const QRect& dirty, const Bitmap& picture, qreal ratio, QPointF origin)

@@ -2,6 +2,7 @@
 
 #include "gdi/Bitmap.h"
 
+#include <QImage>
 #include <QRect>
 
 class QPainter;
@@ -13,6 +14,22 @@ namespace gdi {
 // top-left corner at the logical point `origin`. Copies no pixels.
 void drawDevicePixels(
     QPainter& painter, const QRect& dirty, const Bitmap& picture, qreal ratio, QPointF origin = {});
+
+// The pixels of a 32-bit image, row by row `stride` pixels apart; taken on
+// the image's thread, they may be written on another.
+struct ImagePixels {
+    std::uint32_t* bits = nullptr;
+    qsizetype stride = 0;
+    QSize size;
+
+    static ImagePixels of(QImage& image);
+};
+
+// Copies the pixels of the picture in `source` into an image's pixels, the
+// picture's top-left corner at `offset` in it, with no painter: as
+// drawDevicePixels draws them at one device pixel a picture pixel. Only what
+// lies in both the picture and the image is copied.
+void copyPixels(const Bitmap& picture, const QRect& source, ImagePixels target, QPoint offset);
 
 // The logical rectangle that covers the device-pixel rectangle of a picture
 // shown from the top-left corner at the given ratio.

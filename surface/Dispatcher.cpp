@@ -73,6 +73,10 @@ void TScreenForm::applyTool()
     BereichAnzeigen();
     MauszeigerAnpassen();
     Img2->setVisible(m_drawing.Werkzeug == Tool::Magnifier || m_drawing.Werkzeug == Tool::ZoomView);
+    // Covered, the picture is not painted before the zoom view paints over
+    // the back buffer: a copy of the picture waiting there is of no use.
+    if (Img2->isVisibleTo(this))
+        Img1->dropPrefill();
     fitTextFont();
     const QPoint pointer = pointerPosition();
     WerkzeugAktion(0, pointer.x(), pointer.y());

@@ -124,6 +124,8 @@ TScreenForm::~TScreenForm() = default;
 
 void TScreenForm::resizeEvent(QResizeEvent* event)
 {
+    // Qt makes the back buffer anew at the next paint.
+    Img1->dropPrefill();
     QWidget::resizeEvent(event);
     Img1->setGeometry(rect());
     Img2->setGeometry(rect());
@@ -181,10 +183,22 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
         setGeometry(screen->geometry());
     }
     showFullScreen();
+    // While the window manager maps the window, the picture goes into the
+    // back buffer, so that the first paint only has to hand it over; not
+    // when the zoom view covers the picture, which is then not painted. Only
+    // X11's and the offscreen back buffers are images before the first paint.
+    const QString platform = QGuiApplication::platformName();
+    QBackingStore* store = platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")
+        ? backingStore()
+        : nullptr;
+    auto* image = store && !Img2->isVisibleTo(this) ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (image && !image->isNull())
+        Img1->prefill(*image);
 }
 
 void TScreenForm::releasePassBuffers()
 {
+    Img1->dropPrefill();
     Img2->Bitmap.clear();
     if (LupenLayer)
         LupenLayer->Bitmap.clear();

@@ -5,8 +5,12 @@
 #include "drawing/DrawingTables.h"
 #include "surface/PictureView.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 
 namespace {
 
@@ -77,6 +81,43 @@ TEST_F(RepaintRegion, PaintsOnlyTheReportedRectangles)
     settle();
     EXPECT_EQ(recorder.painted, reported);
     EXPECT_TRUE(canvas.changes().isEmpty());
+}
+
+// The window's image, made at the screen's size before the window is shown,
+// as the program makes it on X11 during the wait before the read.
+QImage* sizedBackBuffer(QWidget* window)
+{
+    window->backingStore()->resize(QGuiApplication::primaryScreen()->geometry().size());
+    return dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+}
+
+// The picture goes into the window's image while the window is shown; its
+// first paint then shows exactly the capture, and a picture changed before
+// that paint is painted as it is.
+TEST_F(RepaintRegion, TheFirstPaintShowsTheCapture)
+{
+    showPalette();
+    ToolForm->selectTool(Tool::Pen);
+    QImage* image = sizedBackBuffer(ScreenForm);
+    ASSERT_TRUE(image);
+    ToolForm->StartFertigBtnClick();
+    settle();
+    EXPECT_EQ(image->copy(0, 0, 320, 200).convertToFormat(QImage::Format_RGB32),
+        screenPicture.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(RepaintRegion, APictureChangedBeforeTheFirstPaintIsPaintedAsItIs)
+{
+    showPalette();
+    ToolForm->selectTool(Tool::Pen);
+    QImage* image = sizedBackBuffer(ScreenForm);
+    ASSERT_TRUE(image);
+    // The capture goes in, and before the window's first paint the picture changes.
+    ScreenForm->showCapture(gdi::Bitmap::fromImage(screenPicture));
+    ScreenForm->pictureCanvas.setPixel(10, 10, 0x123456);
+    settle();
+    EXPECT_EQ(gdi::fromQRgb(image->pixel(10, 10)), gdi::Color(0x123456));
+    EXPECT_EQ(image->pixel(11, 10), screenPicture.pixel(11, 10));
 }
 
 struct MoveCase {
