@@ -1,6 +1,7 @@
 #include "gdi/Bitmap.h"
 
 #include "gdi/Pixels.h"
+#include "gdi/TileMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,14 +30,9 @@ namespace {
 
 constexpr int T = Bitmap::TileSize;
 
-std::shared_ptr<std::uint32_t[]> newTile()
-{
-    return std::make_shared_for_overwrite<std::uint32_t[]>(std::size_t(T) * T);
-}
-
 std::shared_ptr<std::uint32_t[]> filledTile(std::uint32_t value)
 {
-    auto tile = newTile();
+    auto tile = newTileMemory();
     std::fill_n(tile.get(), T * T, value);
     return tile;
 }
@@ -97,7 +93,7 @@ void Bitmap::clear()
 
 void Bitmap::unshare(Tile& tile)
 {
-    auto own = newTile();
+    auto own = newTileMemory();
     std::copy_n(tile.get(), T * T, own.get());
     tile = std::move(own);
 }
@@ -211,7 +207,7 @@ Bitmap Bitmap::fromPixels(int width, int height, const std::uint32_t* pixels, st
         for (int left = 0; left < width; left += T)
             // Tiles over the right or bottom edge get their unused part defined too.
             bitmap.m_tiles.push_back(
-                left + T <= width && bandHeight == T ? newTile() : filledTile(detail::kOpaque));
+                left + T <= width && bandHeight == T ? newTileMemory() : filledTile(detail::kOpaque));
         for (int y = 0; y < bandHeight; ++y) {
             const std::uint32_t* in = pixels + (top + y) * stride;
             Tile* tile = bitmap.m_tiles.data() + first;

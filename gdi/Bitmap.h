@@ -77,6 +77,7 @@ namespace detail {
 class PixelAccess;
 class PixelWriter;
 }
+class TileOriginals;
 
 // A picture of 32-bit pixels, kept in square tiles. Copies are cheap: a copy
 // shares every tile with its original, and a write gives the written tile
@@ -153,6 +154,7 @@ public:
 private:
     friend class detail::PixelAccess;
     friend class detail::PixelWriter;
+    friend class TileOriginals;
 
     int tileColumns() const
     {

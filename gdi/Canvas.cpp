@@ -151,7 +151,7 @@ void Canvas::paint(detail::Coverage& coverage, Color color)
         return;
     const std::uint32_t value = toQRgb(color);
     const RasterOp op = m_rop;
-    detail::PixelWriter writer(m_target);
+    detail::PixelWriter writer(m_target, m_originals);
     for (const detail::Span& span : spans)
         writer.forEachRun(span.y, span.x0, span.x1, [op, value](std::uint32_t* pixels, int length) {
             detail::applyRasterOp(op, pixels, pixels + length, value);
@@ -188,7 +188,7 @@ void Canvas::BitBlt(int dx, int dy, int width, int height, const Bitmap& source,
     // the target has of its own is written where it is: sharing it would only
     // bring the copy back at the next write into part of it.
     const bool aligned = shiftX % T == 0 && shiftY % T == 0;
-    detail::PixelWriter writer(m_target);
+    detail::PixelWriter writer(m_target, m_originals);
     for (int top = target.Top / T * T; top < target.Bottom; top += T) {
         for (int left = target.Left / T * T; left < target.Right; left += T) {
             const Rect tile { left, top, left + T, top + T };
@@ -244,7 +244,7 @@ void Canvas::StretchBlt(const Rect& destination, const Bitmap& source, const Rec
     // The part of each source row that the columns take is gathered once, so
     // that each pixel is found by its column alone.
     std::vector<std::uint32_t> sourceRow(std::size_t(sourceRight - sourceLeft));
-    detail::PixelWriter writer(m_target);
+    detail::PixelWriter writer(m_target, m_originals);
     Rect written;
     for (int y = visible.Top; y < visible.Bottom; ++y) {
         const int64_t row = detail::stretchSource(
@@ -320,7 +320,7 @@ void Canvas::TextOut(int x, int y, const QString& text)
         painter.setPen(toQColor(m_fontColor));
         painter.drawText(QPoint(left - area.Left, baseline - area.Top), text);
     }
-    detail::PixelWriter writer(m_target);
+    detail::PixelWriter writer(m_target, m_originals);
     for (int row = area.Top; row < area.Bottom; ++row) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(work.constScanLine(row - area.Top));
         for (int at = area.Left; at < area.Right;) {

@@ -15,6 +15,7 @@ namespace gdi {
 namespace detail {
 class Coverage;
 }
+class TileOriginals;
 
 // Raster operations with the numbers the Windows drawing calls give them.
 enum RasterOp : std::uint8_t {
@@ -136,6 +137,13 @@ public:
     // Marks the whole bitmap changed, after it was replaced from outside.
     void markAllChanged();
 
+    // While set, each shared tile the drawing copies before writing to it is
+    // noted there with the tile it was copied from; null stops the noting.
+    void noteCopiesIn(TileOriginals* originals)
+    {
+        m_originals = originals;
+    }
+
 private:
     // Applies the raster operation with color to each covered pixel once and records the change.
     void paint(detail::Coverage& coverage, Color color);
@@ -148,6 +156,7 @@ private:
     BrushStyle m_brushStyle = BrushStyle::Solid;
     Color m_brushColor = 0xFFFFFF;
     RasterOp m_rop = R2_COPYPEN;
+    TileOriginals* m_originals = nullptr;
     Point m_position;
     QFont m_font;
     Color m_fontColor = 0;

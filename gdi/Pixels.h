@@ -2,6 +2,7 @@
 
 #include "gdi/Bitmap.h"
 #include "gdi/Canvas.h"
+#include "gdi/TileOriginals.h"
 
 #include <algorithm>
 #include <array>
@@ -68,11 +69,13 @@ private:
 // pixels are handed out, so that copies sharing the tile keep their pixels.
 // The tiles lately made its own are remembered, so that further runs in them
 // (the next rows of a shape, both edges of an outline) cost no check. No copy
-// of the bitmap may be taken while the writer is in use.
+// of the bitmap may be taken while the writer is in use. Given originals, each
+// tile it copies is noted there first.
 class PixelWriter {
 public:
-    explicit PixelWriter(Bitmap& bitmap)
+    explicit PixelWriter(Bitmap& bitmap, TileOriginals* originals = nullptr)
         : m_bitmap(bitmap)
+        , m_originals(originals)
     {
         bitmap.forgetFlat();
         m_owned.fill({ kNone, nullptr });
@@ -85,8 +88,11 @@ public:
         Owned& owned = m_owned[index % m_owned.size()];
         if (owned.index != index) {
             Bitmap::Tile& tile = m_bitmap.m_tiles[index];
-            if (tile.use_count() != 1)
+            if (tile.use_count() != 1) {
+                if (m_originals)
+                    m_originals->noteCopy(index, tile);
                 Bitmap::unshare(tile);
+            }
             owned = { index, tile.get() };
         }
         length = std::min(Bitmap::TileSize - int(offset % Bitmap::TileSize), m_bitmap.m_width - x);
@@ -134,6 +140,7 @@ private:
     }
 
     Bitmap& m_bitmap;
+    TileOriginals* m_originals;
     // By tile index, modulo its size.
     std::array<Owned, 8> m_owned;
 };

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 // A right or middle button takes the left one out of the state.
@@ -31,9 +33,19 @@ void TScreenForm::toggleFeedback()
     if (!tool)
         return;
     // Every part is inverted, so the order of the parts does not matter and
-    // the same call takes the feedback off again.
+    // the same call takes the feedback off again. The tiles the last call
+    // copied hold their originals' pixels again once it is off.
+    gdi::TileOriginals copiedBefore = std::exchange(m_feedbackCopies, {});
+    pictureCanvas.noteCopiesIn(&m_feedbackCopies);
+    drawFeedbackParts(*tool);
+    pictureCanvas.noteCopiesIn(nullptr);
+    copiedBefore.shareAgain(Zeichenbitmap);
+}
+
+void TScreenForm::drawFeedbackParts(const ToolProperties& tool)
+{
     const int width = m_drawing.Strichdicke;
-    const unsigned parts = tool->feedback;
+    const unsigned parts = tool.feedback;
     if (parts & PenCircle)
         StiftKreisZeichnen(penCircleRadius(width));
     if (parts & RubberBand)

@@ -5,6 +5,7 @@
 #include "app/PointerShapes.h"
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
+#include "gdi/TileMemory.h"
 #include "settings/ProgramSettings.h"
 #include "surface/Overlays.h"
 #include "surface/PaletteLink.h"
@@ -199,9 +200,11 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
 void TScreenForm::releasePassBuffers()
 {
     Img1->dropPrefill();
+    m_feedbackCopies.clear();
     Img2->Bitmap.clear();
     if (LupenLayer)
         LupenLayer->Bitmap.clear();
+    gdi::releaseSpareTiles();
     // The window's back buffer stays: the next freeze paints into memory that
     // already has its pages instead of waiting for 33 MB of new ones at 4K.
 }
@@ -209,6 +212,7 @@ void TScreenForm::releasePassBuffers()
 void TScreenForm::setPicture(const gdi::Bitmap& picture)
 {
     Zeichenbitmap = picture;
+    m_feedbackCopies.clear();
     Img1->showAll();
 }
 

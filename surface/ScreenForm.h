@@ -3,6 +3,7 @@
 #include "drawing/UndoRecord.h"
 #include "gdi/Canvas.h"
 #include "gdi/Image32.h"
+#include "gdi/TileOriginals.h"
 #include "surface/ShiftState.h"
 #include "surface/Surface.h"
 
@@ -168,11 +169,14 @@ private:
     std::future<void> m_backBufferResident;
     // The size of the back buffer whose pages were last taken.
     QSize m_residentBackBufferSize;
+    // The shared tiles the feedback shown now copied, to share again once it is off.
+    gdi::TileOriginals m_feedbackCopies;
 
     PointerPoints points() const;
     void setPoints(PointerPoints points);
 
     void FormShow();
+    void drawFeedbackParts(const ToolProperties& tool);
     // One tool step by kind, after the pointer point has moved.
     void penStep(bool left);
     void eraserStep(bool left);

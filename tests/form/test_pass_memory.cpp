@@ -107,6 +107,41 @@ TEST_F(PassMemory, UndoOutputAndCaptureHoldWhatFullCopiesWould)
     }
 }
 
+// The crosshair and the rubber band cross every tile of the picture on their
+// way; once they are off, the drawing shares every tile with the captured
+// picture again instead of keeping a copy of each tile they crossed.
+TEST_F(PassMemory, FeedbackMovedOverThePictureKeepsNoCopies)
+{
+    const gdi::Bitmap& captured = ToolForm->drawing.OrigBmp;
+    const gdi::Bitmap& drawing = ScreenForm->Zeichenbitmap;
+    auto tilesOfItsOwn = [&] {
+        int count = 0;
+        for (int row = 0; row * gdi::Bitmap::TileSize < drawing.height(); ++row)
+            for (int column = 0; column * gdi::Bitmap::TileSize < drawing.width(); ++column)
+                count += drawing.sharesTile(captured, column, row) ? 0 : 1;
+        return count;
+    };
+    ToolForm->StartFertigBtnClick();
+    for (const int tool : { Tool::Area, Tool::Line }) {
+        ToolForm->runToolCommand(tool);
+        const bool held = tool == Tool::Line;
+        if (held)
+            ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 5, 5);
+        for (int step = 1; step < 40; ++step) {
+            ScreenForm->Img1MouseMove(
+                held ? ssLeft : 0u, step * drawing.width() / 40, step * drawing.height() / 40);
+            EXPECT_LE(tilesOfItsOwn(), 8) << "tool " << tool << ", step " << step;
+        }
+        if (held) {
+            ScreenForm->abandonGesture();
+            ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0u, 0, 0);
+        }
+        ToolForm->ZeigerAusblenden();
+        EXPECT_EQ(tilesOfItsOwn(), 0) << "tool " << tool;
+        EXPECT_EQ(drawing.toImage(), screenPicture) << "tool " << tool;
+    }
+}
+
 TEST_F(PassMemory, FertigLetsGoOfTheSurfacesPicturesAndKeepsItsBackBuffer)
 {
     ToolForm->StartFertigBtnClick();

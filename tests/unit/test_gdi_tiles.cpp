@@ -4,6 +4,8 @@
 
 #include "gdi/Canvas.h"
 #include "gdi/Rasterize.h"
+#include "gdi/TileMemory.h"
+#include "gdi/TileOriginals.h"
 #include "test_gdi_support.h"
 
 #include <QFont>
@@ -169,6 +171,54 @@ TEST(TileSharing, ABlockCopyLinedUpWithTheTilesSharesTheSourcesWholeTiles)
             ASSERT_EQ(drawn.pixel(x, y), captured.pixel(x, y)) << x << "," << y;
     EXPECT_EQ(drawn.pixel(T - 2, 0), 0xFFFFFFu);
     EXPECT_EQ(drawn.pixel(T, T + 2), 0xFFFFFFu);
+}
+
+// Inverted feedback drawn and drawn again: the tiles it copied share their
+// originals again, except where other drawing changed them in between.
+TEST(TileSharing, FeedbackTakenOffSharesTheTilesItCopiedAgain)
+{
+    const Bitmap captured = gditest::patternBitmap(W, H, 5);
+    for (const bool drawnInBetween : { false, true }) {
+        Bitmap drawing = captured;
+        Canvas canvas(drawing);
+        auto feedback = [&canvas] {
+            canvas.setPen(0, 1);
+            canvas.setRasterOp(gdi::R2_NOT);
+            canvas.setBrush(gdi::BrushStyle::Hollow);
+            canvas.Rectangle(10, 10, W - 10, H - 10);
+        };
+        gdi::TileOriginals shown;
+        canvas.noteCopiesIn(&shown);
+        feedback();
+        canvas.noteCopiesIn(nullptr);
+        ASSERT_FALSE(shown.isEmpty());
+        Bitmap expected = fullCopy(captured);
+        if (drawnInBetween) {
+            drawing.setPixel(T + 5, 12, 0x00FF00);
+            expected.setPixel(T + 5, 12, 0x00FF00);
+        }
+        gdi::TileOriginals takenOff;
+        canvas.noteCopiesIn(&takenOff);
+        feedback();
+        canvas.noteCopiesIn(nullptr);
+        shown.shareAgain(drawing);
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_TRUE(takenOff.isEmpty()) << "taking it off writes only into the copies";
+        for (int row = 0; row < Rows; ++row)
+            for (int column = 0; column < Columns; ++column)
+                EXPECT_EQ(
+                    drawing.sharesTile(captured, column, row), !(drawnInBetween && column == 1 && row == 0))
+                    << "tile " << column << "," << row;
+        EXPECT_EQ(drawing, expected);
+    }
+}
+
+TEST(TileSharing, TileMemoryLetGoServesTheNextTile)
+{
+    Bitmap::Tile tile = gdi::newTileMemory();
+    const std::uint32_t* memory = tile.get();
+    tile.reset();
+    EXPECT_EQ(gdi::newTileMemory().get(), memory);
 }
 
 TEST(TileSharing, AFlatImageShowsTheBitmapAsItIsNow)

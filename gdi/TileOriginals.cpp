@@ -1,0 +1,23 @@
+#include "gdi/TileOriginals.h"
+
+#include <cstring>
+
+namespace gdi {
+
+void TileOriginals::shareAgain(Bitmap& bitmap)
+{
+    constexpr std::size_t tileBytes
+        = std::size_t(Bitmap::TileSize) * Bitmap::TileSize * sizeof(std::uint32_t);
+    for (Noted& noted : m_noted) {
+        if (noted.index >= bitmap.m_tiles.size())
+            continue;
+        Bitmap::Tile& tile = bitmap.m_tiles[noted.index];
+        // Equal pixels make sharing safe whatever was drawn in between; the
+        // pixels seen do not change, so the flat image stays as it is.
+        if (tile != noted.original && std::memcmp(tile.get(), noted.original.get(), tileBytes) == 0)
+            tile = std::move(noted.original);
+    }
+    m_noted.clear();
+}
+
+} // namespace gdi
