@@ -22,7 +22,10 @@ sizes=${SIZES:-1920x1080 3840x2160}
 work=$(mktemp -d "${TMPDIR:-/tmp}/scrawlpad-side-by-side.XXXXXX")
 raw=${RAW:-$work/raw}
 peer=(flameshot gui)
-moves=(-n 40 -s 80)
+# The same moves on every screen: as many as fit on the 1080p one, where the diagonal
+# moves from (W/8, H/8) in steps of 80 px reach its bottom after 11; more on a larger
+# screen would only draw a longer line there.
+moves=(-n 11 -s 80)
 
 # Per tool: the settings file's WerkzeugMode, our probe, and the peer's way to the same
 # tool: a selection first, then the tool's key, then moves to the right probed under the
@@ -280,6 +283,11 @@ main() {
     echo
     python3 "$here/side_by_side_table.py" "$raw/$size"
   done
+  read -ra sizes_measured <<<"$sizes"
+  if [ "${#sizes_measured[@]}" -eq 2 ]; then
+    echo
+    python3 "$here/side_by_side_table.py" "$raw/${sizes_measured[0]}" "$raw/${sizes_measured[1]}"
+  fi
 }
 
 main

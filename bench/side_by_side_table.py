@@ -1,6 +1,8 @@
-"""Prints the table of one screen size from the raw output of bench/side_by_side.sh.
+"""Prints the table of one screen size from the raw output of bench/side_by_side.sh, or
+with two folders the per-move cost of each tool on the second size against the first.
 
     side_by_side_table.py RAW_DIR        (RAW_DIR: one size's folder, named WxH)
+    side_by_side_table.py SMALL_DIR LARGE_DIR
 
 Every figure is a median; ratios are ours / peer and ours / floor. A measurement that
 failed or was not taken shows as "-", with what went wrong below the table.
@@ -207,5 +209,18 @@ def table(size):
     return "\n".join(out)
 
 
+def size_ratios(small, large):
+    """Our per-move latency on the large screen against the small one, tool by tool."""
+    names = [os.path.basename(os.path.normpath(s.folder)) for s in (small, large)]
+    out = [f"== Per-move latency, ours, {names[1]} against {names[0]} (the same moves)"]
+    for tool, label in TOOLS:
+        a, b = small.move(tool, "ours"), large.move(tool, "ours")
+        out.append(f"  {label:32}{cell(a):>9}{cell(b):>9}{ratio(b, a):>11}")
+    return "\n".join(out)
+
+
 if __name__ == "__main__":
-    print(table(Size(sys.argv[1])))
+    if len(sys.argv) == 3:
+        print(size_ratios(Size(sys.argv[1]), Size(sys.argv[2])))
+    else:
+        print(table(Size(sys.argv[1])))
