@@ -1,6 +1,7 @@
-// One pointer move on a 4K picture including the repaint it causes: the area
-// tool's crosshair beside the line rubber band, each WerkzeugAktion followed
-// by the paint of the region it changed on the real surface.
+// One pointer move including the repaint it causes, on a 1080p and a 4K
+// picture: the area tool's crosshair beside the line rubber band, each
+// WerkzeugAktion followed by the paint of the region it changed on the real
+// surface.
 #include "app/Forms.h"
 #include "drawing/DrawingTables.h"
 #include "palette/ToolForm.h"
@@ -12,6 +13,7 @@
 #include <QPaintEvent>
 
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -57,40 +59,47 @@ constexpr MoveCase moves[] = {
     { "line rubber band", Tool::Line, true },
 };
 
+constexpr QSize pictureSizes[] = { { 1920, 1080 }, { 3840, 2160 } };
+
 void BM_MoveWithRepaint(benchmark::State& state)
 {
     const MoveCase& c = moves[state.range(0)];
+    const QSize size = pictureSizes[state.range(1)];
     if (!ToolForm)
         FormenErzeugen();
-    QImage picture(3840, 2160, QImage::Format_RGB32);
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(200, 210, 220));
     ToolForm->takeCapture(gdi::Bitmap::fromImage(picture));
     ToolForm->selectWidth(3);
     ToolForm->selectTool(c.tool);
     QCoreApplication::processEvents();
     const TShiftState shift = c.held ? TShiftState(ssLeft) : 0u;
-    ScreenForm->Img1MouseMove(0, 1600, 900);
+    ScreenForm->Img1MouseMove(0, 600, 400);
     if (c.held)
-        ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 1600, 900);
+        ScreenForm->Img1MouseDown(TMouseButton::mbLeft, ssLeft, 600, 400);
     QCoreApplication::processEvents();
     PaintedArea painted(ScreenForm->Img1);
     int step = 0;
     for (auto _ : state) {
         // Back and forth, as a hand moves the mouse; the line keeps about 450 pixels.
-        const int x = 2000 + (step % 2 ? 40 : -40);
-        const int y = 1100 + (step % 2 ? 20 : -20);
+        const int x = 1000 + (step % 2 ? 40 : -40);
+        const int y = 600 + (step % 2 ? 20 : -20);
         ScreenForm->Img1MouseMove(shift, x, y);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         ++step;
     }
     if (c.held)
-        ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 2000, 1100);
+        ScreenForm->Img1MouseUp(TMouseButton::mbLeft, 0, 1000, 600);
     QCoreApplication::processEvents();
     if (painted.paints < step)
         state.SkipWithError("a move was not repainted");
     state.counters["painted_px"] = benchmark::Counter(painted.pixels / std::max(step, 1));
-    state.SetLabel(std::string(c.name) + " 3840x2160");
+    state.SetLabel(
+        std::string(c.name) + " " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
 }
-BENCHMARK(BM_MoveWithRepaint)->DenseRange(0, int(std::size(moves)) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveWithRepaint)
+    ->ArgsProduct({ benchmark::CreateDenseRange(0, int(std::size(moves)) - 1, 1),
+        benchmark::CreateDenseRange(0, int(std::size(pictureSizes)) - 1, 1) })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
