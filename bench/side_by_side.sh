@@ -261,7 +261,11 @@ measure_size() {
   set_desktop "$work/desktop.png"
   measure_floor
   measure_freeze
-  measure_moves latency
+  # Eleven moves' latency moves with the host between runs: three rounds of every tool,
+  # the table takes the median of their medians.
+  for _ in 1 2 3; do
+    measure_moves latency
+  done
   measure_moves damage
   measure_memory
   [ "$size" != 3840x2160 ] || measure_png_save
