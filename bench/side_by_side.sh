@@ -36,10 +36,12 @@ declare -A tool_mode=([pen]=1 [line]=3 [area]=13)
 declare -A ours_probe=([pen]="-pen" [line]="-probe line" [area]="-probe cross")
 declare -A peer_probe=([pen]="-pen -sel -key p" [line]="-pen -sel -key d" [area]="")
 
-started=()  # pids of the X server and window manager of the current screen
+started=()  # pids of the X servers and window managers
+declare -A displays=()  # the display of each screen size
+current=""  # the screen size measured now
 
 cleanup() {
-  stop_screen
+  stop_screens
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -57,9 +59,10 @@ build_instruments() {
 
 # --- the screen
 
-# Starts Xvfb (it picks a free display and reports it) and openbox; sets $display.
+# Starts Xvfb (it picks a free display and reports it) and openbox for a screen size
+# and makes it the current screen.
 start_screen() {
-  local size=$1 number=$work/display-number
+  local size=$1 number=$work/display-number-$1
   : >"$number"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -dpi 96 \
     3>"$number" 2>"$work/xvfb.log" &
@@ -69,7 +72,8 @@ start_screen() {
     sleep 0.1
   done
   [ -s "$number" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  display=:$(cat "$number")
+  displays[$size]=:$(cat "$number")
+  use_screen "$size"
   private_env screen
   "${env_args[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
   started+=($!)
@@ -81,7 +85,14 @@ start_screen() {
   exit 1
 }
 
-stop_screen() {
+# Makes the screen of a size the one measured, with its own raw output folder.
+use_screen() {
+  current=$1
+  display=${displays[$1]}
+  out=$raw/$1
+}
+
+stop_screens() {
   local pid
   for pid in "${started[@]}"; do
     kill "$pid" 2>/dev/null || true
@@ -128,10 +139,11 @@ set_desktop() {
 
 # --- running a program on the screen
 
-# Sets env_args to the environment of `who` (ours, peer, screen) on the screen: its own
-# home, config, cache and runtime folders, no session bus, nothing else of this shell.
+# Sets env_args to the environment of `who` (ours, peer, screen) on the current screen:
+# its own home, config, cache and runtime folders for each screen, no session bus,
+# nothing else of this shell.
 private_env() {
-  local home=$work/$1
+  local home=$work/$current/$1
   mkdir -p "$home/.config" "$home/.cache" "$home/.local/share" "$home/runtime"
   chmod 700 "$home/runtime"
   env_args=(env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb
@@ -149,7 +161,7 @@ as() {
 
 # Our settings file with only the tool the program starts with.
 choose_tool() {
-  local folder=$work/ours/.config/Kestrelworks
+  local folder=$work/$current/ours/.config/Kestrelworks
   mkdir -p "$folder"
   printf '[General]\nWerkzeugMode=%s\n' "${tool_mode[$1]}" >"$folder/Scrawlpad.conf"
 }
@@ -249,28 +261,48 @@ save_with_ctrl_s() {
   wait "$pid" 2>/dev/null || true
 }
 
-measure_size() {
+# Each size's screen with a desktop on it, its own folder for the raw output.
+prepare_screen() {
   local size=$1
-  out=$raw/$size
-  mkdir -p "$out"
-  echo "== $size" >&2
-  rm -rf "$work/ours" "$work/peer" "$work/screen"
-  cat /proc/loadavg >"$out/load-start.txt"
+  mkdir -p "$raw/$size"
+  cat /proc/loadavg >"$raw/$size/load-start.txt"
   start_screen "$size"
-  make_desktop "${size%x*}" "${size#*x}" "$work/desktop.png"
-  set_desktop "$work/desktop.png"
-  measure_floor
-  measure_freeze
+  make_desktop "${size%x*}" "${size#*x}" "$work/desktop-$size.png"
+  set_desktop "$work/desktop-$size.png"
+}
+
+# Every size's screen runs all along, and the measurements go round the sizes: the
+# rounds of per-move latency alternate between them, so that the host's drift over the
+# run falls on both sizes alike and their per-move costs compare.
+measure_all() {
+  local size
+  for size in $sizes; do
+    prepare_screen "$size"
+  done
+  for size in $sizes; do
+    use_screen "$size"
+    echo "== $size" >&2
+    measure_floor
+    measure_freeze
+  done
   # Eleven moves' latency moves with the host between runs: three rounds of every tool,
   # the table takes the median of their medians.
   for _ in 1 2 3; do
-    measure_moves latency
+    for size in $sizes; do
+      use_screen "$size"
+      echo "== $size" >&2
+      measure_moves latency
+    done
   done
-  measure_moves damage
-  measure_memory
-  [ "$size" != 3840x2160 ] || measure_png_save
-  stop_screen
-  cat /proc/loadavg >"$out/load-end.txt"
+  for size in $sizes; do
+    use_screen "$size"
+    echo "== $size" >&2
+    measure_moves damage
+    measure_memory
+    [ "$size" != 3840x2160 ] || measure_png_save
+    cat /proc/loadavg >"$out/load-end.txt"
+  done
+  stop_screens
 }
 
 main() {
@@ -278,9 +310,7 @@ main() {
   install_missing
   build_instruments
   begun=$(date -u '+%Y-%m-%d %H:%M UTC')
-  for size in $sizes; do
-    measure_size "$size"
-  done
+  measure_all
   echo "Scrawlpad ($program) side by side with ${peer[*]} $(dpkg-query -W -f='${Version}' flameshot)"
   echo "on $(nproc) cores, begun $begun"
   for size in $sizes; do
