@@ -200,7 +200,6 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
 void TScreenForm::releasePassBuffers()
 {
     Img1->dropPrefill();
-    m_feedbackCopies.clear();
     Img2->Bitmap.clear();
     if (LupenLayer)
         LupenLayer->Bitmap.clear();
