@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
@@ -151,32 +154,55 @@ std::size_t storeBytes(QSize size)
     return columns * rows * kTilePixels * sizeof(std::uint32_t);
 }
 
-// A row of a tile made opaque. The fixed length lets the compiler move it in
-// vector steps.
+// A row of a tile made opaque. The tiles are written past the cache: a screen
+// is more than the cache holds, and reading each line in before writing it
+// would cost as much memory traffic as the write itself. Tile rows are
+// aligned to 16 bytes.
 void moveTileRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in)
 {
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(int(kOpaque));
+    for (int x = 0; x < T; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(pixels, opaque));
+    }
+#else
     for (int x = 0; x < T; ++x)
         out[x] = in[x] | kOpaque;
+#endif
+}
+
+// Writes past the cache are not ordered with later ones; other threads see
+// the tiles once these are done.
+void finishTileWrites()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 // Moves a band of `height` screen rows, `width` pixels each, into its row of
 // tiles, made opaque; the part of an edge tile outside the screen is black.
+// Screen row by screen row: the band is read in the order the server wrote it.
 void moveBandIntoTiles(const std::uint32_t* band, int width, int height, std::uint32_t* tiles)
 {
-    for (int left = 0; left < width; left += T, tiles += kTilePixels) {
-        const int columns = std::min(T, width - left);
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* in = band + std::size_t(y) * std::size_t(width) + std::size_t(left);
-            std::uint32_t* out = tiles + std::size_t(y) * T;
-            if (columns == T) {
-                moveTileRow(out, in);
-                continue;
-            }
-            for (int x = 0; x < columns; ++x)
-                out[x] = in[x] | kOpaque;
-            std::fill(out + columns, out + T, kOpaque);
-        }
-        std::fill(tiles + std::size_t(height) * T, tiles + kTilePixels, kOpaque);
+    const int whole = width / T;
+    const int rest = width % T;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* in = band + std::size_t(y) * std::size_t(width);
+        std::uint32_t* out = tiles + std::size_t(y) * T;
+        for (int column = 0; column < whole; ++column, in += T, out += kTilePixels)
+            moveTileRow(out, in);
+        if (rest == 0)
+            continue;
+        for (int x = 0; x < rest; ++x)
+            out[x] = in[x] | kOpaque;
+        std::fill(out + rest, out + T, kOpaque);
+    }
+    const int columns = whole + (rest ? 1 : 0);
+    for (int column = 0; column < columns; ++column) {
+        std::uint32_t* tile = tiles + std::size_t(column) * kTilePixels;
+        std::fill(tile + std::size_t(height) * T, tile + kTilePixels, kOpaque);
     }
 }
 
@@ -314,6 +340,7 @@ gdi::Bitmap X11ScreenRead::readShared(const QRect& area)
             xcb_flush(xcb);
         }
     }
+    finishTileWrites();
     if (!complete)
         return {};
     std::vector<gdi::Bitmap::Tile> tiles(std::size_t(columns) * std::size_t(rows));
