@@ -81,6 +81,12 @@ class Size:
         shm = median(number(r, "median") for r in self.lines("floor.txt", "shmgetimage"))
         return None if shm is None else FREEZE_WAIT_MS + shm
 
+    def shown_floor(self):
+        """The floor with the picture shown: the wait, the read, a full-screen window mapped
+        through the window manager and the picture put into it."""
+        shown = self.raw_read("shown")
+        return None if shown is None else FREEZE_WAIT_MS + shown
+
     def raw_read(self, kind):
         return median(number(r, "median") for r in self.lines("floor.txt", kind))
 
@@ -163,6 +169,8 @@ def table(size):
             ("  median of 10", median(freezes.values()), median(size.peer_freezes()), floor),
             ("  first", freezes.get(1), None, floor),
             ("  tenth", freezes.get(10), None, floor),
+            ("  median, against shown floor +", median(freezes.values()), None,
+             size.shown_floor()),
             ("Per-move latency, ms", None, None, None)]
     rows += [(f"  {label}", size.move(tool, "ours"), size.move(tool, "peer"), None)
              for tool, label in TOOLS]
@@ -189,6 +197,10 @@ def table(size):
     notes = [f"floor = {FREEZE_WAIT_MS} ms wait + MIT-SHM screen read "
              f"{cell(size.raw_read('shmgetimage'), 2)} ms "
              f"(plain XGetImage {cell(size.raw_read('getimage'), 2)} ms)",
+             f"+ shown floor = the floor + a full-screen window mapped through the window "
+             f"manager until its Expose + the picture put into it (MIT-SHM, until XSync): "
+             f"{cell(size.raw_read('shown'), 2)} ms after the wait, the least it takes an "
+             f"X11 program to show the picture it read",
              "peer = flameshot gui, launched for each freeze (no first or tenth: each is "
              "a first launch); its pen and line drawn in a selection, moving to the right, "
              "probed under the pointer, as our pen; our area probe is on the crosshair, "
