@@ -116,8 +116,11 @@ static double wait_surface(Display *d, Window root, GC gc, double timeout_ms, Wi
                 }
             }
         }
+        /* The scan asks the server about every top-level window; done often,
+           it keeps the server busy while it reads and shows the screen. The
+           root's MapNotify events come first anyway. */
         double t = now_ms();
-        if (t - last_scan >= 2.0) {
+        if (t - last_scan >= 20.0) {
             Window c = covering(d, root, W, H);
             if (c) {
                 if (gc && *tmark < 0) { mark(d, root, gc); *tmark = now_ms(); }
