@@ -70,7 +70,7 @@ private:
 // The tiles lately made its own are remembered, so that further runs in them
 // (the next rows of a shape, both edges of an outline) cost no check. No copy
 // of the bitmap may be taken while the writer is in use. Given originals, each
-// tile it copies is noted there first.
+// tile it copies is noted there first, and each tile it writes is marked there.
 class PixelWriter {
 public:
     explicit PixelWriter(Bitmap& bitmap, TileOriginals* originals = nullptr)
@@ -92,6 +92,8 @@ public:
                 if (m_originals)
                     m_originals->noteCopy(index, tile);
                 Bitmap::unshare(tile);
+            } else if (m_originals) {
+                m_originals->noteWrite(index);
             }
             owned = { index, tile.get() };
         }

@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <utility>
-
 namespace {
 
 // A right or middle button takes the left one out of the state.
@@ -27,19 +25,22 @@ TShiftState ohneLinksBeiAnderenTasten(TShiftState shift)
 
 } // namespace
 
-void TScreenForm::toggleFeedback()
+void TScreenForm::toggleFeedback(bool on)
 {
     const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
     if (!tool)
         return;
     // Every part is inverted, so the order of the parts does not matter and
-    // the same call takes the feedback off again. The tiles the last call
-    // copied hold their originals' pixels again once it is off.
-    gdi::TileOriginals copiedBefore = std::exchange(m_feedbackCopies, {});
+    // the same call takes the feedback off again. The tiles it copied hold
+    // their originals' pixels again once it is off.
     pictureCanvas.noteCopiesIn(&m_feedbackCopies);
     drawFeedbackParts(*tool);
     pictureCanvas.noteCopiesIn(nullptr);
-    copiedBefore.shareAgain(Zeichenbitmap);
+    // What taking it off wrote says nothing of where it will be.
+    if (on)
+        m_feedbackCopies.shareAgain(Zeichenbitmap);
+    else
+        m_feedbackCopies.forgetWrites();
 }
 
 void TScreenForm::drawFeedbackParts(const ToolProperties& tool)
@@ -66,7 +67,8 @@ void TScreenForm::drawFeedbackParts(const ToolProperties& tool)
 
 void TScreenForm::takeFeedbackOff()
 {
-    toggleFeedback();
+    toggleFeedback(false);
+    m_feedbackCopies.shareAgain(Zeichenbitmap);
     AktX = AktY = -1;
     Img1->showChanges();
 }
@@ -122,7 +124,7 @@ void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
 
     // The feedback comes off before anything is drawn and goes on again at
     // the new point afterwards, so committed drawing never touches it.
-    toggleFeedback();
+    toggleFeedback(false);
     AktX = x;
     AktY = y;
     switch (tool->kind) {
@@ -151,7 +153,7 @@ void TScreenForm::WerkzeugAktion(TShiftState shift, int x, int y)
         zoomViewStep(shift);
         break;
     }
-    toggleFeedback();
+    toggleFeedback(true);
     if (tool->kind == ToolKind::Area)
         KoordinatenAnzeigen();
     Img1->showChanges();

@@ -219,9 +219,9 @@ void TScreenForm::readPicture(const std::function<void(const gdi::Bitmap&)>& use
 {
     // The pointer feedback is inverted into the picture: it comes off for the
     // reader and goes on again unchanged.
-    toggleFeedback();
+    toggleFeedback(false);
     use(Zeichenbitmap);
-    toggleFeedback();
+    toggleFeedback(true);
 }
 
 void TScreenForm::unsetPoints()

@@ -95,9 +95,11 @@ public:
     // One step of the current tool at (x, y): take the feedback off, move the
     // pointer point, draw or commit, and draw the feedback again.
     void WerkzeugAktion(TShiftState shift, int x, int y);
-    // Draws the current tool's feedback at the stored points, or takes it off
-    // when it is there.
-    void toggleFeedback();
+    // Draws the current tool's feedback at the stored points (`on`), or takes
+    // it off again. Put on, the tiles it copied earlier and does not cover
+    // now share their originals again where they hold the same pixels; the
+    // tiles it covers at both places are neither compared nor copied again.
+    void toggleFeedback(bool on);
     void Img1MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void Img1MouseMove(TShiftState shift, int x, int y);
     void Img1MouseUp(TMouseButton button, TShiftState shift, int x, int y);

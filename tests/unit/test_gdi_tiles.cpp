@@ -3,6 +3,7 @@
 // full copies would, and drawing across tile edges is what flat storage gives.
 
 #include "gdi/Canvas.h"
+#include "gdi/Pixels.h"
 #include "gdi/Rasterize.h"
 #include "gdi/TileMemory.h"
 #include "gdi/TileOriginals.h"
@@ -175,35 +176,57 @@ TEST(TileSharing, ABlockCopyLinedUpWithTheTilesSharesTheSourcesWholeTiles)
 
 // Inverted feedback drawn and drawn again: the tiles it copied share their
 // originals again, except where other drawing changed them in between.
+// Inverted feedback drawn with its copies noted, as the surface draws it: a
+// hollow rectangle from (left, top) to the picture's far corner less 10.
+struct Feedback {
+    explicit Feedback(Bitmap& picture)
+        : drawing(picture)
+        , canvas(picture)
+    {
+    }
+
+    Bitmap& drawing;
+    Canvas canvas;
+    gdi::TileOriginals copies;
+
+    void draw(int left, int top)
+    {
+        canvas.noteCopiesIn(&copies);
+        canvas.setPen(0, 1);
+        canvas.setRasterOp(gdi::R2_NOT);
+        canvas.setBrush(gdi::BrushStyle::Hollow);
+        canvas.Rectangle(left, top, W - 10, H - 10);
+        canvas.noteCopiesIn(nullptr);
+    }
+    void putOn(int left, int top)
+    {
+        draw(left, top);
+        copies.shareAgain(drawing);
+    }
+    void takeOff(int left, int top)
+    {
+        draw(left, top);
+        copies.forgetWrites();
+    }
+};
+
 TEST(TileSharing, FeedbackTakenOffSharesTheTilesItCopiedAgain)
 {
     const Bitmap captured = gditest::patternBitmap(W, H, 5);
     for (const bool drawnInBetween : { false, true }) {
         Bitmap drawing = captured;
-        Canvas canvas(drawing);
-        auto feedback = [&canvas] {
-            canvas.setPen(0, 1);
-            canvas.setRasterOp(gdi::R2_NOT);
-            canvas.setBrush(gdi::BrushStyle::Hollow);
-            canvas.Rectangle(10, 10, W - 10, H - 10);
-        };
-        gdi::TileOriginals shown;
-        canvas.noteCopiesIn(&shown);
-        feedback();
-        canvas.noteCopiesIn(nullptr);
-        ASSERT_FALSE(shown.isEmpty());
+        Feedback feedback(drawing);
+        feedback.putOn(10, 10);
+        ASSERT_FALSE(feedback.copies.isEmpty()) << "the tiles it is on stay noted";
+        EXPECT_FALSE(drawing.sharesTile(captured, 0, 0)) << "the feedback copied its tiles";
         Bitmap expected = fullCopy(captured);
         if (drawnInBetween) {
             drawing.setPixel(T + 5, 12, 0x00FF00);
             expected.setPixel(T + 5, 12, 0x00FF00);
         }
-        gdi::TileOriginals takenOff;
-        canvas.noteCopiesIn(&takenOff);
-        feedback();
-        canvas.noteCopiesIn(nullptr);
-        shown.shareAgain(drawing);
-        EXPECT_TRUE(shown.isEmpty());
-        EXPECT_TRUE(takenOff.isEmpty()) << "taking it off writes only into the copies";
+        feedback.takeOff(10, 10);
+        feedback.copies.shareAgain(drawing);
+        EXPECT_TRUE(feedback.copies.isEmpty());
         for (int row = 0; row < Rows; ++row)
             for (int column = 0; column < Columns; ++column)
                 EXPECT_EQ(
@@ -211,6 +234,32 @@ TEST(TileSharing, FeedbackTakenOffSharesTheTilesItCopiedAgain)
                     << "tile " << column << "," << row;
         EXPECT_EQ(drawing, expected);
     }
+}
+
+// Moved by a pixel, the rectangle leaves the first row and column of tiles
+// and stays on the tiles of its right and bottom edges.
+TEST(TileSharing, FeedbackMovedALittleKeepsTheTilesItStaysOnAndSharesTheOnesItLeft)
+{
+    const Bitmap captured = gditest::patternBitmap(W, H, 5);
+    Bitmap drawing = captured;
+    Feedback feedback(drawing);
+    const auto memoryOfTile32 = [&drawing] {
+        int length = 0;
+        return gdi::detail::PixelAccess::run(drawing, 3 * T, 2 * T, length);
+    };
+    feedback.putOn(T - 1, T - 1);
+    const std::uint32_t* stayedOn = memoryOfTile32();
+    feedback.takeOff(T - 1, T - 1);
+    feedback.putOn(T, T);
+    EXPECT_EQ(memoryOfTile32(), stayedOn) << "neither shared nor copied again";
+    EXPECT_TRUE(drawing.sharesTile(captured, 0, 0)) << "a tile it left shares its original again";
+    EXPECT_TRUE(drawing.sharesTile(captured, 2, 0));
+    EXPECT_FALSE(drawing.sharesTile(captured, 1, 1)) << "a tile it is on is a copy";
+    feedback.takeOff(T, T);
+    feedback.copies.shareAgain(drawing);
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            EXPECT_TRUE(drawing.sharesTile(captured, column, row)) << "tile " << column << "," << row;
 }
 
 TEST(TileSharing, TileMemoryLetGoServesTheNextTile)
