@@ -138,7 +138,8 @@ public:
     void markAllChanged();
 
     // While set, each shared tile the drawing copies before writing to it is
-    // noted there with the tile it was copied from; null stops the noting.
+    // noted there with the tile it was copied from, and each tile it writes is
+    // marked there; null stops the noting.
     void noteCopiesIn(TileOriginals* originals)
     {
         m_originals = originals;

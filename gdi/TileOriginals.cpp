@@ -12,7 +12,7 @@ void TileOriginals::shareAgain(Bitmap& bitmap)
     std::erase_if(m_noted, [&](Noted& noted) {
         if (noted.index >= bitmap.m_tiles.size())
             return true;
-        if (noted.index < m_written.size() && m_written[noted.index])
+        if (m_written[noted.index])
             return false;
         Bitmap::Tile& tile = bitmap.m_tiles[noted.index];
         // Equal pixels make sharing safe whatever was drawn in between; the

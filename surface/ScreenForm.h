@@ -171,7 +171,7 @@ private:
     std::future<void> m_backBufferResident;
     // The size of the back buffer whose pages were last taken.
     QSize m_residentBackBufferSize;
-    // The shared tiles the feedback shown now copied, to share again once it is off.
+    // The shared tiles the feedback copied, to share again once it has left them.
     gdi::TileOriginals m_feedbackCopies;
 
     PointerPoints points() const;

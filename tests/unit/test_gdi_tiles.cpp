@@ -174,8 +174,6 @@ TEST(TileSharing, ABlockCopyLinedUpWithTheTilesSharesTheSourcesWholeTiles)
     EXPECT_EQ(drawn.pixel(T, T + 2), 0xFFFFFFu);
 }
 
-// Inverted feedback drawn and drawn again: the tiles it copied share their
-// originals again, except where other drawing changed them in between.
 // Inverted feedback drawn with its copies noted, as the surface draws it: a
 // hollow rectangle from (left, top) to the picture's far corner less 10.
 struct Feedback {
@@ -210,6 +208,8 @@ struct Feedback {
     }
 };
 
+// Inverted feedback drawn and drawn again: the tiles it copied share their
+// originals again, except where other drawing changed them in between.
 TEST(TileSharing, FeedbackTakenOffSharesTheTilesItCopiedAgain)
 {
     const Bitmap captured = gditest::patternBitmap(W, H, 5);
