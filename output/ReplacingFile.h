@@ -1,12 +1,12 @@
 #pragma once
 
+#include "output/TargetPath.h"
+
 #include <QString>
 
 #include <cstddef>
-#include <cstdio>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
+#include <vector>
 
 // A new file written beside its target that takes the target's place only
 // when every byte has reached the disk, so that a failed or killed save never
@@ -17,15 +17,14 @@
 // process killed at any moment of the writing leaves nothing behind; only
 // the instant between giving the complete file a name and renaming that over
 // an existing target can leave it under a hidden name. File systems without
-// unnamed files get a hidden named file instead, removed on every failure
-// but left behind when the process is killed.
+// unnamed files get a hidden named file instead, removed on every failure.
+// What a killed save left under a hidden name goes at the next save into
+// that folder (TemporaryFiles.h).
 //
-// Only regular files are replaced. A symbolic link is followed to its final
-// target, which gets the new contents in its own folder while the links stay;
-// a dangling link creates the file it names. A folder, device, FIFO or socket
-// at the target (after the links) is refused and left alone. A target that
-// exists keeps its permissions (and its owner where the system allows); a
-// new one gets 0666 less the umask.
+// Only regular files are replaced. Links are followed as TargetPath.h says;
+// a folder, device, FIFO or socket at the target (after the links) is
+// refused and left alone. A target that exists keeps its permissions (and
+// its owner where the system allows); a new one gets 0666 less the umask.
 class ReplacingFile {
 public:
     // Finds the target and creates the new file in its folder; check hasFailed().
@@ -52,24 +51,23 @@ public:
     }
 
 private:
-    void findTarget(const std::string& path);
     void createFile();
     int openNamedFile(mode_t mode);
+    bool flush();
     bool placeFile();
     int linkUnnamedFile(const std::string& name);
     bool fail(int error);
     bool refuse(mode_t type);
     void discard();
 
-    // The folder the new file goes into, opened once so that every step
-    // works on the same folder, and the target's name in it.
-    int m_folder = -1;
-    std::string m_name;
-    // The regular file being replaced; none when the target does not exist.
-    std::optional<struct stat> m_replaced;
+    // The folder the new file goes into, held from the walk of the path on,
+    // and the target's name in it.
+    TargetPath m_target;
     // The new file's hidden name: on file systems without unnamed files from
     // the start, otherwise only between its linking and its renaming.
     std::string m_temporaryName;
-    std::FILE* m_stream = nullptr;
+    int m_fd = -1;
+    // What is written goes out in large pieces.
+    std::vector<char> m_buffer;
     QString m_failure;
 };
