@@ -19,12 +19,15 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <map>
 #include <optional>
 #include <png.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -1201,5 +1204,197 @@ TEST_P(NamedFileTest, LeavesNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(
     HiddenNames, NamedFileTest, testing::ValuesIn(namedFileCases), caseName<NamedFileCase>);
+
+// ---------------------------------------------------------------- left-overs
+
+bool isHidden(const QString& path)
+{
+    return QFileInfo(path).fileName().startsWith(QStringLiteral(".scrawlpad-"));
+}
+
+// Makes every hidden file below the folder look untouched for two minutes.
+void ageHiddenFiles(const Snapshot& entries)
+{
+    const timespec twoMinutesAgo { std::time(nullptr) - 120, 0 };
+    const timespec times[2] = { twoMinutesAgo, twoMinutesAgo };
+    for (const auto& [path, contents] : entries) {
+        if (isHidden(path)) {
+            ASSERT_EQ(
+                ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    }
+}
+
+struct LeftOverCase {
+    const char* name;
+    // Whether the save may use unnamed files; without, the new file has a
+    // hidden name from the start.
+    bool unnamedFiles;
+    bool replacing;
+    savechild::Moment moment;
+};
+
+const LeftOverCase leftOverCases[] = {
+    { "named file made", false, true, [](const Call& c) { return c.step == Step::Made; } },
+    { "named file, at the first write", false, true,
+        [](const Call& c) { return c.step == Step::Write && c.entering; } },
+    { "named file, after 1 MiB", false, true,
+        [](const Call& c) { return c.step == Step::Write && c.entering && c.written >= mebibyte; } },
+    { "named file written, not yet synced", false, true,
+        [](const Call& c) { return c.step == Step::Sync && c.entering; } },
+    { "named file synced, not yet renamed", false, true,
+        [](const Call& c) { return c.step == Step::Rename && c.entering; } },
+    { "named new file synced, not yet renamed", false, false,
+        [](const Call& c) { return c.step == Step::Rename && c.entering; } },
+    { "unnamed file given a hidden name, not yet renamed", true, true,
+        [](const Call& c) { return c.step == Step::Rename && c.entering; } },
+};
+
+class LeftOverTest : public SaveTest, public testing::WithParamInterface<LeftOverCase> { };
+
+// What a save killed at any step leaves under a hidden name is gone after
+// the next save into that folder, which leaves only its own file.
+TEST_P(LeftOverTest, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    const QString target = path(QStringLiteral("bild.png"));
+    if (GetParam().replacing) {
+        ASSERT_NO_FATAL_FAILURE(writeBytes(target, previousContents));
+    }
+    std::vector<std::string> arguments;
+    if (!GetParam().unnamedFiles)
+        arguments.emplace_back("--no-unnamed-files");
+    arguments.insert(arguments.end(), { "image", "3840", "2160", QFile::encodeName(target).toStdString() });
+    ASSERT_TRUE(savechild::killAt(arguments, m_dir.path(), GetParam().moment))
+        << "the save never came to that moment";
+    const Snapshot killed = snapshot(m_dir.path());
+    ASSERT_EQ(
+        std::count_if(killed.begin(), killed.end(), [](const auto& entry) { return isHidden(entry.first); }),
+        1)
+        << "the killed save left no hidden file to remove";
+    ASSERT_NO_FATAL_FAILURE(ageHiddenFiles(killed));
+
+    const QImage picture = patternPicture(6, 4);
+    ASSERT_TRUE(save(picture, target).succeeded());
+
+    const Snapshot after = snapshot(m_dir.path());
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(after.count(target), 1u);
+    EXPECT_EQ(maxChannelDifference(decodePng(after.at(target)), picture), 0);
+}
+
+// A slow file system may answer a call with EINTR when a signal arrives;
+// the save calls again, every other call of its file is interrupted here,
+// and the whole file arrives.
+struct InterruptCase {
+    const char* name;
+    bool unnamedFiles;
+};
+
+const InterruptCase interruptCases[] = { { "unnamed file", true }, { "named file", false } };
+
+class InterruptedSaveTest : public SaveTest, public testing::WithParamInterface<InterruptCase> { };
+
+TEST_P(InterruptedSaveTest, TriesEachInterruptedCallAgain)
+{
+    const QString target = path(QStringLiteral("bild.png"));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(target, previousContents));
+    std::vector<std::string> arguments;
+    if (!GetParam().unnamedFiles)
+        arguments.emplace_back("--no-unnamed-files");
+    arguments.insert(arguments.end(), { "image", "1920", "1080", QFile::encodeName(target).toStdString() });
+    bool interruptNext = true;
+    const savechild::Traced traced = savechild::trace(arguments, m_dir.path(), [&](const Call& call) {
+        if (!call.entering)
+            return savechild::Action::Go;
+        return std::exchange(interruptNext, !interruptNext) ? savechild::Action::Interrupt
+                                                            : savechild::Action::Go;
+    });
+
+    EXPECT_EQ(traced.outcome.exitCode, 0) << traced.outcome.output;
+    EXPECT_GE(traced.interrupted, 4) << "writes, sync and rename each interrupted";
+    const Snapshot after = snapshot(m_dir.path());
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(decodePng(after.at(target)).size(), QSize(1920, 1080));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, InterruptedSaveTest, testing::ValuesIn(interruptCases), caseName<InterruptCase>);
+
+INSTANTIATE_TEST_SUITE_P(Kills, LeftOverTest, testing::ValuesIn(leftOverCases), caseName<LeftOverCase>);
+
+// Entries that look like left-overs but may not be taken for ours; each is
+// made two minutes old unless the case says otherwise.
+struct KeptCase {
+    const char* name;
+    // Makes the entry under that name; may keep a descriptor open in `held`.
+    bool (*prepare)(const QString& path, int& held);
+    const char* entryName;
+    bool aged;
+};
+
+bool ownFile(const QString& path, int&)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(previousContents) == previousContents.size();
+}
+
+const char* const hiddenName = ".scrawlpad-0123456789.tmp";
+
+const KeptCase keptCases[] = {
+    { "a file changed within the last minute", ownFile, hiddenName, false },
+    { "another user's file",
+        [](const QString& path, int& held) {
+            return ownFile(path, held) && ::chown(QFile::encodeName(path).constData(), 4242, gid_t(-1)) == 0;
+        },
+        hiddenName, true },
+    { "a file a running save holds",
+        [](const QString& path, int& held) {
+            held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            return held >= 0 && ::flock(held, LOCK_EX) == 0;
+        },
+        hiddenName, true },
+    { "a name too short", ownFile, ".scrawlpad-012345678.tmp", true },
+    { "a name with capitals", ownFile, ".scrawlpad-ABCDEFGHIJ.tmp", true },
+    { "a name without the dot", ownFile, "scrawlpad-0123456789.tmp", true },
+    { "a link to a file", [](const QString& path, int&) { return filefailure::makeLink("bild.png", path); },
+        hiddenName, true },
+    { "a named pipe", [](const QString& path, int&) { return filefailure::makeFifo(path); }, hiddenName,
+        true },
+    { "a folder", [](const QString& path, int&) { return QDir().mkdir(path); }, hiddenName, true },
+};
+
+class KeptTest : public SaveTest, public testing::WithParamInterface<KeptCase> { };
+
+TEST_P(KeptTest, TheNextSaveLeavesWhatIsNotALeftOverOfOurs)
+{
+    const QString target = path(QStringLiteral("bild.png"));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(target, previousContents));
+    int held = -1;
+    ASSERT_TRUE(GetParam().prepare(path(QString::fromUtf8(GetParam().entryName)), held))
+        << "needs root where another user's file is made";
+    Snapshot before = snapshot(m_dir.path());
+    if (GetParam().aged) {
+        const timespec old { std::time(nullptr) - 120, 0 };
+        const timespec times[2] = { old, old };
+        ASSERT_EQ(::utimensat(AT_FDCWD,
+                      QFile::encodeName(path(QString::fromUtf8(GetParam().entryName))).constData(), times,
+                      AT_SYMLINK_NOFOLLOW),
+            0);
+    }
+
+    const QImage picture = patternPicture(6, 4);
+    const SaveResult result = save(picture, target);
+    if (held >= 0)
+        ::close(held);
+
+    ASSERT_TRUE(result.succeeded()) << result.message.toStdString();
+    Snapshot after = snapshot(m_dir.path());
+    EXPECT_EQ(maxChannelDifference(decodePng(after[target]), picture), 0);
+    after.erase(target);
+    before.erase(target);
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, KeptTest, testing::ValuesIn(keptCases), caseName<KeptCase>);
 
 } // namespace

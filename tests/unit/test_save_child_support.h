@@ -1,9 +1,10 @@
 #pragma once
 
 // Runs scrawlpad_save_child, the save in a process of its own: to its end,
-// or under ptrace until a chosen system call of the save, where it is
-// killed with SIGKILL. A call stopped at its entry has not been carried out,
-// so the kill lands exactly between two steps of the save.
+// or under ptrace, which can kill it with SIGKILL at a chosen system call of
+// the save or have calls fail with EINTR. A call stopped at its entry has
+// not been carried out, so the kill lands exactly between two steps of the
+// save.
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,13 +16,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -156,35 +160,78 @@ inline bool isFileIn(pid_t thread, std::int64_t fd, const std::string& folder)
 
 } // namespace detail
 
-// Runs the save under ptrace and kills it with SIGKILL at the first call on
-// its new file in `folder` at which `killHere` says yes. Returns whether it
-// was killed there; false when the save ran to its end without such a call.
-inline bool killAt(const std::vector<std::string>& arguments, const QString& folder, Moment killHere)
+// What the tracer does with a call of the save.
+enum class Action {
+    Go,
+    // SIGKILL before the call is carried out, or right after it returned.
+    Kill,
+    // At a call's entry: the call is not carried out and returns EINTR, as
+    // when a signal arrives while a slow file system works on it.
+    Interrupt,
+};
+
+struct Traced {
+    bool killed = false;
+    int interrupted = 0;
+    // Of a save that ran to its end.
+    Outcome outcome;
+};
+
+namespace detail {
+
+#if defined(__x86_64__)
+// The call at this entry stop is skipped; at its exit stop it returns -EINTR.
+inline void skipCall(pid_t thread)
+{
+    ::ptrace(PTRACE_POKEUSER, thread, offsetof(user_regs_struct, orig_rax), -1L);
+}
+inline void returnInterrupted(pid_t thread)
+{
+    ::ptrace(PTRACE_POKEUSER, thread, offsetof(user_regs_struct, rax), long(-EINTR));
+}
+#else
+#error "the tracer knows how to skip a system call only on x86-64"
+#endif
+
+} // namespace detail
+
+// Runs the save under ptrace and asks `decide` at each call on its new file
+// in `folder`: at the entry of its writes and syncs, at the return of the
+// call that made it, and at both ends of linking and renaming.
+inline Traced trace(const std::vector<std::string>& arguments, const QString& folder,
+    const std::function<Action(const Call&)>& decide)
 {
     const std::string inFolder = QFile::encodeName(QFileInfo(folder).canonicalFilePath()).toStdString();
     const CommandLine command(arguments, true);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    Traced traced;
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0)
+        return traced;
     const pid_t leader = ::fork();
     if (leader == 0) {
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
-        command.exec(nowhere);
+        command.exec(output[1]);
     }
-    ::close(nowhere);
+    ::close(output[1]);
     int status = 0;
-    if (leader < 0 || ::waitpid(leader, &status, 0) != leader || !WIFSTOPPED(status))
-        return false;
+    if (leader < 0 || ::waitpid(leader, &status, 0) != leader || !WIFSTOPPED(status)) {
+        ::close(output[0]);
+        return traced;
+    }
     // EXITKILL: a test that dies does not leave the save running.
     ::ptrace(PTRACE_SETOPTIONS, leader, nullptr,
         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
     ::ptrace(PTRACE_SYSCALL, leader, nullptr, nullptr);
 
     std::map<pid_t, std::uint64_t> callOfThread;
+    std::map<pid_t, bool> interrupting;
     std::int64_t file = -1;
     std::uint64_t written = 0;
-    bool killed = false;
     for (pid_t thread; (thread = ::waitpid(-1, &status, __WALL)) > 0;) {
-        if (!WIFSTOPPED(status) || killed)
+        if (thread == leader && WIFEXITED(status))
+            traced.outcome.exitCode = WEXITSTATUS(status);
+        if (!WIFSTOPPED(status) || traced.killed)
             continue;
         const int signal = WSTOPSIG(status);
         int deliver = 0;
@@ -199,11 +246,11 @@ inline bool killAt(const std::vector<std::string>& arguments, const QString& fol
                 if (step == Step::Link || step == Step::Rename
                     || ((step == Step::Write || step == Step::Sync) && onFile))
                     call = Call { *step, true, written };
-                if (step == Step::Write && onFile)
-                    written += info.entry.args[2];
             } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
                 const std::optional<Step> step = detail::stepOf(callOfThread[thread]);
-                if (step == Step::Made && info.exit.rval >= 0
+                if (std::exchange(interrupting[thread], false)) {
+                    detail::returnInterrupted(thread);
+                } else if (step == Step::Made && info.exit.rval >= 0
                     && detail::isFileIn(thread, info.exit.rval, inFolder)) {
                     file = info.exit.rval;
                     call = Call { Step::Made, false, written };
@@ -211,10 +258,18 @@ inline bool killAt(const std::vector<std::string>& arguments, const QString& fol
                     call = Call { *step, false, written };
                 }
             }
-            if (call && killHere(*call)) {
+            const Action action = call ? decide(*call) : Action::Go;
+            if (action == Action::Kill) {
                 ::kill(leader, SIGKILL);
-                killed = true;
+                traced.killed = true;
                 continue;
+            }
+            if (action == Action::Interrupt && call->entering) {
+                detail::skipCall(thread);
+                interrupting[thread] = true;
+                ++traced.interrupted;
+            } else if (call && call->entering && call->step == Step::Write) {
+                written += info.entry.args[2];
             }
         } else if (status >> 16 == 0 && signal != SIGSTOP) {
             // A real signal goes on to the save; clone and exec events and
@@ -223,7 +278,21 @@ inline bool killAt(const std::vector<std::string>& arguments, const QString& fol
         }
         ::ptrace(PTRACE_SYSCALL, thread, nullptr, deliver);
     }
-    return killed;
+    char buffer[4096];
+    for (ssize_t length; (length = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        traced.outcome.output.append(buffer, std::size_t(length));
+    ::close(output[0]);
+    return traced;
+}
+
+// Kills the save with SIGKILL at the first of its calls at which `killHere`
+// says yes. Returns whether it was killed there; false when the save ran to
+// its end without such a call.
+inline bool killAt(const std::vector<std::string>& arguments, const QString& folder, Moment killHere)
+{
+    return trace(arguments, folder, [&](const Call& call) {
+        return killHere(call) ? Action::Kill : Action::Go;
+    }).killed;
 }
 
 } // namespace savechild
