@@ -1,5 +1,16 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+
+namespace {
+
+QString unexpectedArgument(const QString& argument)
+{
+    return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
+}
+
+} // namespace
+
 CommandLine::CommandLine(const QStringList& arguments, const QString& version)
     : m_start(QStringLiteral("start"),
         QStringLiteral("Bildschirm sofort einfrieren; läuft das Programm auf diesem Display schon, "
@@ -13,17 +24,58 @@ CommandLine::CommandLine(const QStringList& arguments, const QString& version)
     m_session.setFlags(QCommandLineOption::HiddenFromHelp);
     m_parser.setApplicationDescription(
         QStringLiteral("Scrawlpad friert den Bildschirm ein, damit man darauf zeichnen kann."));
-    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    m_parser.addOptions({ m_start, m_help, m_versionOption, m_session });
+    for (const QCommandLineOption* option : options())
+        m_parser.addOption(*option);
 
-    if (!m_parser.parse(arguments) || !m_parser.positionalArguments().isEmpty())
+    m_mistake = read(arguments);
+    if (!m_mistake.isEmpty())
         m_request = Request::Mistake;
-    else if (m_parser.isSet(m_help))
+    else if (given(m_help))
         m_request = Request::Help;
-    else if (m_parser.isSet(m_versionOption))
+    else if (given(m_versionOption))
         m_request = Request::Version;
-    else if (m_parser.isSet(m_start))
+    else if (given(m_start))
         m_request = Request::Start;
+}
+
+const QCommandLineOption* CommandLine::optionNamed(const QString& name) const
+{
+    const auto all = options();
+    const auto found = std::find_if(all.begin(), all.end(),
+        [&](const QCommandLineOption* option) { return option->names().contains(name); });
+    return found == all.end() ? nullptr : *found;
+}
+
+QString CommandLine::read(const QStringList& arguments)
+{
+    // As QCommandLineParser reads with long options after one dash.
+    const QStringList written = arguments.mid(1);
+    for (auto argument = written.begin(); argument != written.end(); ++argument) {
+        // "--" ends the options; "-" alone is an argument.
+        if (*argument == u"--")
+            return argument + 1 == written.end() ? QString() : unexpectedArgument(argument[1]);
+        if (!argument->startsWith(u'-') || *argument == u"-")
+            return unexpectedArgument(*argument);
+        if (const QString mistake = readOption(argument, written.end()); !mistake.isEmpty())
+            return mistake;
+    }
+    return QString();
+}
+
+QString CommandLine::readOption(QStringList::const_iterator& argument, QStringList::const_iterator end)
+{
+    const QString written = argument->section(u'=', 0, 0);
+    const QCommandLineOption* option = optionNamed(written.mid(written.startsWith(u"--") ? 2 : 1));
+    if (!option)
+        return QStringLiteral("Unbekannte Option „%1“.").arg(*argument);
+    const bool takesValue = !option->valueName().isEmpty();
+    const bool valueAttached = written.size() < argument->size();
+    if (!takesValue && valueAttached)
+        return QStringLiteral("Die Option „%1“ erwartet keinen Wert.").arg(written);
+    if (takesValue && !valueAttached && ++argument == end)
+        return QStringLiteral("Nach „%1“ fehlt ein Wert.").arg(written);
+    m_given.append(option);
+    return QString();
 }
 
 QString CommandLine::answer() const
@@ -33,14 +85,9 @@ QString CommandLine::answer() const
         return m_parser.helpText();
     case Request::Version:
         return QStringLiteral("Scrawlpad ") + m_version + u'\n';
-    case Request::Mistake: {
-        const QString error = m_parser.errorText();
-        const QString mistake = !error.isEmpty()
-            ? error
-            : QStringLiteral("Unerwartetes Argument '%1'.").arg(m_parser.positionalArguments().constFirst());
-        return QStringLiteral("scrawlpad: ") + mistake
-            + QStringLiteral(" Aufruf: scrawlpad [--start | --help | --version]\n");
-    }
+    case Request::Mistake:
+        return QStringLiteral("scrawlpad: ") + m_mistake
+            + QStringLiteral("\nWeitere Informationen: scrawlpad --help\n");
     case Request::Run:
     case Request::Start:
         break;

@@ -2,8 +2,11 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 // The program's command line: `scrawlpad [--start]`, `scrawlpad --help`,
 // `scrawlpad --version`. Options may also be written with one dash.
@@ -28,12 +31,29 @@ public:
     }
 
     // What to print for Help and Version (standard output) and for Mistake
-    // (one line for standard error); empty otherwise. Qt's words in it come
-    // in the language of the translation installed, so it needs an
-    // application object.
+    // (standard error: the first mistake in German, then where help is to
+    // be had); empty otherwise. Qt's words in the help come in the language
+    // of the translation installed, so it needs an application object.
     QString answer() const;
 
 private:
+    std::array<const QCommandLineOption*, 4> options() const
+    {
+        return { &m_start, &m_help, &m_versionOption, &m_session };
+    }
+    const QCommandLineOption* optionNamed(const QString& name) const;
+    bool given(const QCommandLineOption& option) const
+    {
+        return m_given.contains(&option);
+    }
+    // Takes in the options given and returns the first mistake, empty when
+    // there is none.
+    QString read(const QStringList& arguments);
+    // The option at `argument`, and its value after it where it takes one.
+    QString readOption(QStringList::const_iterator& argument, QStringList::const_iterator end);
+
+    // Only for the help text: its own reading says what is wrong in English
+    // until a translator is installed, which needs an application object.
     QCommandLineParser m_parser;
     QCommandLineOption m_start;
     QCommandLineOption m_help;
@@ -42,5 +62,7 @@ private:
     // QGuiApplication takes for itself.
     QCommandLineOption m_session;
     QString m_version;
+    QList<const QCommandLineOption*> m_given;
+    QString m_mistake;
     Request m_request = Request::Run;
 };

@@ -43,13 +43,21 @@ std::optional<std::string> displayProblem()
 {
     if (!onlyX11())
         return std::nullopt;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
+    // The screen number is the one Qt takes from DISPLAY too. libxcb refuses
+    // a screen the server does not have, but reads a number past the range of
+    // int as a negative one and lets that through, on which Qt crashes.
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const int error = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
-    if (!failed)
+    const bool noScreen = error == XCB_CONN_CLOSED_INVALID_SCREEN || (error == 0 && screen < 0);
+    if (error == 0 && !noScreen)
         return std::nullopt;
     const std::string_view display = environment("DISPLAY");
     if (display.empty())
         return "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt.";
-    return "keine Verbindung zum X-Server (DISPLAY=" + std::string(display) + ").";
+    const std::string named = " (DISPLAY=" + std::string(display) + ").";
+    if (!noScreen)
+        return "keine Verbindung zum X-Server" + named;
+    return "der X-Server hat den in DISPLAY genannten Bildschirm nicht" + named;
 }

@@ -3,13 +3,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -30,12 +32,22 @@ bool keptAsItIs(char c)
         || c == ':';
 }
 
-// "host:1.2" and "host:1" name one X display; a Wayland name has no screen.
-QStringView withoutScreen(QStringView display)
+// Where a local X server listens for the display of that number.
+bool localSocketExists(int number, QStringView folder)
 {
-    static const QRegularExpression screen(QStringLiteral(":[0-9]+(\\.[0-9]+)$"));
-    const QRegularExpressionMatch match = screen.match(display);
-    return match.hasMatch() ? display.first(match.capturedStart(1)) : display;
+    const QString path = QStringLiteral("%1/X%2").arg(folder).arg(number);
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// libxcb takes no host and "unix" to the local socket. "localhost" goes by
+// TCP, to the local server where that has the display, and elsewhere, as an
+// ssh-forwarded display, to a server of its own.
+bool onLocalServer(QByteArrayView host, int number, QStringView localSockets)
+{
+    if (host.isEmpty() || host == "unix")
+        return true;
+    return host == "localhost" && localSocketExists(number, localSockets);
 }
 
 // The file of that stem for the display's key in the directory.
@@ -54,9 +66,25 @@ QString currentDisplay()
     return x11.isEmpty() ? qEnvironmentVariable("WAYLAND_DISPLAY") : x11;
 }
 
+QString canonicalDisplay(QStringView display, QStringView localSockets)
+{
+    // libxcb's own reading of the name, so that names that reach one server
+    // agree; a name it cannot read, as a Wayland one, stays as it is.
+    const QByteArray name = display.toLocal8Bit();
+    char* host = nullptr;
+    int number = 0;
+    if (name.contains('\0') || !xcb_parse_display(name.constData(), &host, &number, nullptr))
+        return display.toString();
+    const QByteArray hostName(host);
+    std::free(host);
+    const QString server
+        = onLocalServer(hostName, number, localSockets) ? QString() : QString::fromLocal8Bit(hostName);
+    return server + u':' + QString::number(number);
+}
+
 QString displayKey(QStringView display)
 {
-    const QByteArray name = withoutScreen(display).toUtf8();
+    const QByteArray name = canonicalDisplay(display).toUtf8();
     QString key;
     for (const char c : name)
         key += keptAsItIs(c) ? QString(QLatin1Char(c))

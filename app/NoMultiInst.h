@@ -53,13 +53,20 @@ private:
 // $DISPLAY, or $WAYLAND_DISPLAY when that is not set; empty when neither is.
 QString currentDisplay();
 
-// The display's part of the lock's and the socket's names. Names of one X
-// display agree: the screen number (":0.0" against ":0") is left out. Only
-// letters, digits, "-", "_" and ":" are kept as they are; every other byte
-// becomes "%" and two hex digits, so no name can reach outside the directory
-// ("/" and "." are among them) and different names stay different. A name
-// that would come out longer than 32 characters becomes "%%" and the first 30
-// hex digits of its SHA-256, which no other name gives and which keeps the
-// socket's path within the limit of a local socket. No display gives an
-// empty key.
+// The X display a name reaches, as libxcb reads it: "host:number", the
+// screen left out, and ":number" for the local server, which the names
+// ":0", "unix:0", ":0.1" and "unix:0.1" reach, and "localhost:0" where
+// localSockets holds the local server's socket of display 0 (not so an
+// ssh-forwarded "localhost:10"). A name that is no X display, as a Wayland
+// one, is given back as it is.
+QString canonicalDisplay(QStringView display, QStringView localSockets = u"/tmp/.X11-unix");
+
+// The display's part of the lock's and the socket's names: its canonical
+// name, so that names of one X display agree. Only letters, digits, "-", "_"
+// and ":" are kept as they are; every other byte becomes "%" and two hex
+// digits, so no name can reach outside the directory ("/" and "." are among
+// them) and different canonical names stay different. A name that would come out
+// longer than 32 characters becomes "%%" and the first 30 hex digits of its
+// SHA-256, which no other name gives and which keeps the socket's path within
+// the limit of a local socket. No display gives an empty key.
 QString displayKey(QStringView display);

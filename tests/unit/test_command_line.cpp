@@ -35,6 +35,9 @@ TEST(CommandLine, Requests)
         { "help comes before start", { "--start", "-h" }, Request::Help },
         { "version comes before start", { "--start", "--version" }, Request::Version },
         { "a session manager's restart", { "-session", "10abcdef" }, Request::Run },
+        { "the session's id attached", { "--session=10abcdef" }, Request::Run },
+        { "the session's id is taken whatever it looks like", { "-session", "--start" }, Request::Run },
+        { "-- with nothing after it", { "--start", "--" }, Request::Start },
         { "unknown long option", { "--bogus" }, Request::Mistake },
         { "unknown short option", { "-x" }, Request::Mistake },
         { "short options run together", { "-hv" }, Request::Mistake },
@@ -42,6 +45,7 @@ TEST(CommandLine, Requests)
         { "a value for an option that takes none", { "--start=now" }, Request::Mistake },
         { "-session without its value", { "-session" }, Request::Mistake },
         { "an argument", { "picture.png" }, Request::Mistake },
+        { "a dash alone", { "-" }, Request::Mistake },
         { "an argument after --", { "--", "--start" }, Request::Mistake },
         { "help with a mistake", { "--help", "--bogus" }, Request::Mistake },
     };
@@ -78,23 +82,35 @@ TEST_F(Answers, VersionIsTheInfoBoxsAndStartsWithThePackages)
         << "package " SCRAWLPAD_PACKAGE_VERSION;
 }
 
-TEST_F(Answers, AMistakeIsOneGermanLineThatShowsTheUsage)
+// With no translator installed, as when the command line is read.
+TEST(CommandLineAnswer, AMistakeIsTheFirstOneInGermanThenWhereHelpIsToBeHad)
 {
     struct Case {
         QStringList arguments;
         const char* says;
     };
     const Case cases[] = {
-        { { "--bogus" }, "Unbekannte Option 'bogus'." },
-        { { "-x", "-y" }, "Unbekannte Optionen: x, y." },
-        { { "picture.png" }, "Unerwartetes Argument 'picture.png'." },
+        { { "--bogus" }, "Unbekannte Option „--bogus“." },
+        { { "-x", "-y" }, "Unbekannte Option „-x“." },
+        { { "--start", "-x" }, "Unbekannte Option „-x“." },
+        { { "--bogus=1" }, "Unbekannte Option „--bogus=1“." },
+        { { "--help", "--bogus" }, "Unbekannte Option „--bogus“." },
+        { { "-session" }, "Nach „-session“ fehlt ein Wert." },
+        { { "--start", "--session" }, "Nach „--session“ fehlt ein Wert." },
+        { { "--start=now" }, "Die Option „--start“ erwartet keinen Wert." },
+        { { "-h=" }, "Die Option „-h“ erwartet keinen Wert." },
+        { { "picture.png", "--bogus" }, "Unerwartetes Argument „picture.png“." },
+        { { "-session", "10abcdef", "picture.png" }, "Unerwartetes Argument „picture.png“." },
+        { { "--", "--start" }, "Unerwartetes Argument „--start“." },
+        { { "-" }, "Unerwartetes Argument „-“." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        const QString line = read(c.arguments).answer();
-        EXPECT_EQ(line,
+        const CommandLine commandLine = read(c.arguments);
+        ASSERT_EQ(commandLine.request(), Request::Mistake);
+        EXPECT_EQ(commandLine.answer(),
             QStringLiteral("scrawlpad: ") + QString::fromUtf8(c.says)
-                + QStringLiteral(" Aufruf: scrawlpad [--start | --help | --version]\n"));
+                + QStringLiteral("\nWeitere Informationen: scrawlpad --help\n"));
     }
 }
 

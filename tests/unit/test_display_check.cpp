@@ -1,40 +1,16 @@
 #include "app/DisplayCheck.h"
+#include "test_environment_support.h"
+#include "test_x_server_support.h"
 
 #include <QByteArray>
 
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 #include <string>
 
 namespace {
 
-// Sets the variables for the life of the object (none: unset) and restores them.
-class Environment {
-public:
-    explicit Environment(const std::map<const char*, const char*>& values)
-    {
-        for (const auto& [name, value] : values) {
-            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-            if (value)
-                qputenv(name, value);
-            else
-                qunsetenv(name);
-        }
-    }
-    ~Environment()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-    }
-
-private:
-    std::map<const char*, std::optional<QByteArray>> m_saved;
-};
+using environmenttest::Environment;
 
 TEST(DisplayProblem, OnlyAnUnreachableXServerThatQtWouldTakeAloneIsAProblem)
 {
@@ -67,6 +43,36 @@ TEST(DisplayProblem, OnlyAnUnreachableXServerThatQtWouldTakeAloneIsAProblem)
         const Environment environment({ { "QT_QPA_PLATFORM", c.platform },
             { "XDG_SESSION_TYPE", c.sessionType }, { "DISPLAY", c.display } });
         EXPECT_EQ(displayProblem(), c.problem);
+    }
+}
+
+TEST(DisplayProblem, TheScreenThatDisplayNamesMustBeOneOfTheServers)
+{
+    const xservertest::PrivateXServer server({ "-screen", "0", "64x48x24", "-screen", "1", "32x24x24" });
+    ASSERT_FALSE(server.number().isEmpty()) << "Xvfb did not start";
+    const std::string number = server.number().toStdString();
+    const struct {
+        std::string display;
+        bool screenExists;
+    } cases[] = {
+        { ":" + number, true },
+        { ":" + number + ".0", true },
+        { ":" + number + ".1", true },
+        { "unix:" + number + ".1", true },
+        { ":" + number + ".2", false },
+        { "unix:" + number + ".99", false },
+        // Past the range of int, which libxcb reads as a negative number.
+        { ":" + number + ".4294967295", false },
+        { ":" + number + ".-1", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        const Environment environment({ { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", c.display.c_str() } });
+        const std::optional<std::string> problem = c.screenExists
+            ? std::nullopt
+            : std::optional(
+                "der X-Server hat den in DISPLAY genannten Bildschirm nicht (DISPLAY=" + c.display + ").");
+        EXPECT_EQ(displayProblem(), problem);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "app/NoMultiInst.h"
+#include "test_environment_support.h"
+#include "test_x_server_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,10 +9,13 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,13 +223,24 @@ TEST_F(NoMultiInstTest, EachDisplayHasAGuardOfItsOwn)
 {
     NoMultiInst first(directory(), u":1");
     NoMultiInst second(directory(), u":2");
+    NoMultiInst remote(directory(), u"remote:1");
     NoMultiInst wayland(directory(), u"wayland-0");
     EXPECT_EQ(first.result(), Result::Acquired);
     EXPECT_EQ(second.result(), Result::Acquired);
+    EXPECT_EQ(remote.result(), Result::Acquired);
     EXPECT_EQ(wayland.result(), Result::Acquired);
-    // The screen number names the same X display.
-    NoMultiInst sameDisplay(directory(), u":1.0");
-    EXPECT_EQ(sameDisplay.result(), Result::AlreadyRunning);
+}
+
+TEST_F(NoMultiInstTest, EverySpellingOfTheLocalDisplayMeetsTheOneGuard)
+{
+    const NoMultiInst holder(directory(), u":1");
+    ASSERT_EQ(holder.result(), Result::Acquired);
+    for (const QStringView spelling : { u":1", u":1.0", u":1.3", u"unix:1", u"unix:1.0", u"unix/:1" }) {
+        SCOPED_TRACE(spelling.toString().toStdString());
+        const NoMultiInst guard(directory(), spelling);
+        EXPECT_EQ(guard.result(), Result::AlreadyRunning);
+        EXPECT_EQ(guard.socketPath(), holder.socketPath());
+    }
 }
 
 TEST_F(NoMultiInstTest, TheStartSocketLiesBesideTheLock)
@@ -237,6 +253,8 @@ TEST_F(NoMultiInstTest, TheStartSocketLiesBesideTheLock)
     const Case cases[] = {
         { u":1", place.filePath("scrawlpad-start-:1") },
         { u":1.0", place.filePath("scrawlpad-start-:1") },
+        { u"unix:2.0", place.filePath("scrawlpad-start-:2") },
+        { u"remote:2", place.filePath("scrawlpad-start-remote:2") },
         { u"", place.filePath("scrawlpad-start") },
     };
     for (const Case& c : cases) {
@@ -261,8 +279,10 @@ TEST(DisplayKey, NamesOfDisplays)
         { u":0", u":0" },
         { u":0.0", u":0" },
         { u":12.3", u":12" },
-        { u"localhost:10.0", u"localhost:10" },
-        { u"unix:1", u"unix:1" },
+        { u"remote:10.0", u"remote:10" },
+        { u"unix:1", u":1" },
+        { u"unix:1.2", u":1" },
+        { u"remote.example:0", u"remote%2Eexample:0" },
         { u"wayland-0", u"wayland-0" },
         { u"wayland_1", u"wayland_1" },
         { u"", u"" },
@@ -308,8 +328,6 @@ TEST(DisplayKey, NoNameReachesOutsideTheFolderAndDifferentNamesStayApart)
 
 TEST(CurrentDisplay, X11FirstThenWayland)
 {
-    const QByteArray savedX11 = qgetenv("DISPLAY");
-    const QByteArray savedWayland = qgetenv("WAYLAND_DISPLAY");
     struct Case {
         const char* x11;
         const char* wayland;
@@ -318,24 +336,97 @@ TEST(CurrentDisplay, X11FirstThenWayland)
     const Case cases[] = {
         { ":3", "wayland-1", ":3" },
         { "", "wayland-1", "wayland-1" },
+        { nullptr, "wayland-1", "wayland-1" },
         { "", "", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.display);
-        qputenv("DISPLAY", c.x11);
-        qputenv("WAYLAND_DISPLAY", c.wayland);
+        const environmenttest::Environment environment(
+            { { "DISPLAY", c.x11 }, { "WAYLAND_DISPLAY", c.wayland } });
         EXPECT_EQ(currentDisplay(), QString::fromLatin1(c.display));
     }
-    qputenv("DISPLAY", savedX11);
-    qputenv("WAYLAND_DISPLAY", savedWayland);
 }
 
-TEST(NoMultiInstRuntime, DefaultPlaceIsUsable)
+// A socket that nothing listens on, as a local X server leaves it.
+bool bindSocket(const QString& path)
 {
-    // The runtime directory is shared with the real program, so only what
-    // holds whether or not a copy runs is checked: the guard finds a place.
-    NoMultiInst guard;
-    EXPECT_NE(guard.result(), Result::CouldNotCreate);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+TEST(CanonicalDisplay, NamesThatReachOneServerAgree)
+{
+    const QTemporaryDir sockets;
+    ASSERT_TRUE(sockets.isValid());
+    ASSERT_TRUE(bindSocket(QDir(sockets.path()).filePath("X3")));
+    // A plain file of that name is no server.
+    QFile notASocket(QDir(sockets.path()).filePath("X4"));
+    ASSERT_TRUE(notASocket.open(QIODevice::WriteOnly));
+    notASocket.close();
+
+    struct Case {
+        const char16_t* display;
+        const char16_t* canonical;
+    };
+    const Case cases[] = {
+        { u":3", u":3" },
+        { u":3.0", u":3" },
+        { u":3.1", u":3" },
+        { u"unix:3", u":3" },
+        { u"unix:3.0", u":3" },
+        { u"unix/:3", u":3" },
+        { u"localhost:3", u":3" },
+        { u"localhost:3.0", u":3" },
+        { u"tcp/localhost:3", u":3" },
+        // An ssh-forwarded display has no local socket.
+        { u"localhost:10", u"localhost:10" },
+        { u"localhost:10.0", u"localhost:10" },
+        { u"localhost:4", u"localhost:4" },
+        { u"remote:3.0", u"remote:3" },
+        { u"remote.example:3", u"remote.example:3" },
+        // Not X displays: kept whole.
+        { u"wayland-0", u"wayland-0" },
+        { u":3.x", u":3.x" },
+        { u":", u":" },
+        { u"", u"" },
+        { u"/run/user/1000/wayland-0", u"/run/user/1000/wayland-0" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.display).toStdString());
+        EXPECT_EQ(canonicalDisplay(QStringView(c.display), sockets.path()), QString::fromUtf16(c.canonical));
+    }
+}
+
+TEST(CanonicalDisplay, LocalhostIsTheLocalServerWhereThatHasTheDisplay)
+{
+    // Only through the local socket, which the default place holds.
+    const xservertest::PrivateXServer server;
+    ASSERT_FALSE(server.number().isEmpty()) << "Xvfb did not start";
+    const QString number = QString::fromLatin1(server.number());
+    EXPECT_EQ(canonicalDisplay(QStringLiteral("localhost:") + number), u':' + number);
+    EXPECT_EQ(displayKey(QStringLiteral("localhost:") + number + QStringLiteral(".0")), u':' + number);
+}
+
+TEST(NoMultiInstRuntime, TheDefaultGuardLiesInTheRuntimeDirectory)
+{
+    // A folder of the test's own, not the user's nor Qt's fallback, which
+    // may belong to another user where XDG_RUNTIME_DIR is unset.
+    const QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray path = QFile::encodeName(runtime.path());
+    const environmenttest::Environment environment(
+        { { "XDG_RUNTIME_DIR", path.constData() }, { "DISPLAY", "unix:5.0" } });
+    const NoMultiInst guard;
+    EXPECT_EQ(guard.result(), Result::Acquired);
+    const QDir place(runtime.path());
+    EXPECT_TRUE(QFile::exists(place.filePath(QStringLiteral("NoMultiMutex-:5"))));
+    EXPECT_EQ(guard.socketPath(), place.filePath(QStringLiteral("scrawlpad-start-:5")));
 }
 
 } // namespace
