@@ -32,7 +32,7 @@ struct SaveResult {
 // The picture is expected in QImage::Format_RGB32 (others are converted).
 // An existing file is replaced only by a completely written one: on any
 // failure it stays as it was and no temporary file is left. A link is
-// followed to the file it names; anything but a regular file there (a
-// folder, device, FIFO or socket) is refused and left alone. Shows the
-// hourglass while it works, so a QGuiApplication must exist.
+// followed to the file it names where TargetPath.h allows it; anything but a
+// regular file there (a folder, device, FIFO or socket) is refused and left
+// alone. Shows the hourglass while it works, so a QGuiApplication must exist.
 [[nodiscard]] SaveResult BildSpeichern(const QImage& bitmap, const QString& fileName);

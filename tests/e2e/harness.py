@@ -11,6 +11,7 @@ import argparse
 import contextlib
 import ctypes
 import os
+import pwd
 import re
 import select
 import shutil
@@ -280,6 +281,25 @@ def _run(args, env=None, timeout=20, capture=False, check=True):
     return subprocess.run(args, env=env, timeout=timeout, check=check,
                           stdout=subprocess.PIPE if capture else subprocess.DEVNULL,
                           stderr=subprocess.PIPE if capture else subprocess.DEVNULL)
+
+
+def system_user(name):
+    """(uid, gid) of the system user of that name, created without a home if missing;
+    only root can create one."""
+    for _ in range(20):
+        try:
+            entry = pwd.getpwnam(name)
+            return entry.pw_uid, entry.pw_gid
+        except KeyError:
+            pass
+        if os.geteuid() != 0:
+            fail(f"the user {name} is missing, and only root can create it")
+        # Another test may be adding it at the same moment: then its entry shows next time.
+        subprocess.run(["useradd", "--system", "--user-group", "--no-create-home",
+                        "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin", name],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        time.sleep(0.1)
+    fail(f"the user {name} could not be created")
 
 
 class Process:

@@ -14,7 +14,6 @@ is created once; otherwise as the current user.
 import contextlib
 import json
 import os
-import pwd
 import re
 import shutil
 import struct
@@ -64,20 +63,7 @@ def _write_empty_cursor_theme(root, name):
 def _test_user():
     """(uid, gid) to run the session as: the test user when root (created if missing),
     else None for the current user."""
-    if os.getuid() != 0:
-        return None
-    for _ in range(20):
-        try:
-            entry = pwd.getpwnam(TEST_USER)
-            return entry.pw_uid, entry.pw_gid
-        except KeyError:
-            pass
-        # Another test may be adding it at the same moment: then its entry shows next time.
-        subprocess.run(["useradd", "--system", "--user-group", "--no-create-home",
-                        "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin", TEST_USER],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        time.sleep(0.1)
-    fail(f"the test user {TEST_USER} could not be created")
+    return harness.system_user(TEST_USER) if os.getuid() == 0 else None
 
 
 _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
