@@ -1,7 +1,8 @@
-"""The command line: --help and --version answer without a display, a mistake ends with 2;
-`scrawlpad --start` freezes the screen in the copy that runs and idles, does nothing to a
-pass that is on, and starts the program frozen when none runs; a second plain start shows
-"Die Anwendung läuft bereits."; and two displays of one user each get a copy of their own."""
+"""The command line: --help and --version answer without a display, a mistake is named in
+German and ends with 2; `scrawlpad --start` freezes the screen in the copy that runs and
+idles, does nothing to a pass that is on, and starts the program frozen when none runs; a
+second plain start shows "Die Anwendung läuft bereits."; and two displays of one user each
+get a copy of their own."""
 
 import os
 import subprocess
@@ -20,7 +21,7 @@ INFORMATION = "^Information$"
 COLLAPSED = (52, 23)
 EXPANDED = (52, 490)
 VERSION = "Scrawlpad 1.5.2009.03.12\n"
-USAGE = " Aufruf: scrawlpad [--start | --help | --version]"
+MORE = "\nWeitere Informationen: scrawlpad --help\n"
 
 
 # --- without a display
@@ -54,14 +55,16 @@ def without_display():
                     fail(f"exit code {code}, stdout {out!r}, stderr {err!r}")
 
         mistakes = (
-            (("--bogus",), "scrawlpad: Unbekannte Option 'bogus'." + USAGE),
-            (("--start", "-x"), "scrawlpad: Unbekannte Option 'x'." + USAGE),
-            (("picture.png",), "scrawlpad: Unerwartetes Argument 'picture.png'." + USAGE),
+            (("--bogus",), "Unbekannte Option „--bogus“."),
+            (("--start", "-x"), "Unbekannte Option „-x“."),
+            (("-session",), "Nach „-session“ fehlt ein Wert."),
+            (("--start=now",), "Die Option „--start“ erwartet keinen Wert."),
+            (("picture.png",), "Unerwartetes Argument „picture.png“."),
         )
-        for args, line in mistakes:
-            with step(f"{' '.join(args)}: one German line on stderr, exit code 2"):
+        for args, mistake in mistakes:
+            with step(f"{' '.join(args)}: the mistake in German and where help is, exit code 2"):
                 code, out, err = run(*args)
-                if code != 2 or err != line + "\n" or out:
+                if code != 2 or err != "scrawlpad: " + mistake + MORE or out:
                     fail(f"exit code {code}, stdout {out!r}, stderr {err!r}")
 
 
