@@ -36,8 +36,8 @@ int writeAll(int fd, const char* data, std::size_t size)
 
 } // namespace
 
-ReplacingFile::ReplacingFile(const QString& targetPath)
-    : m_target(QFile::encodeName(targetPath).toStdString(), ::geteuid())
+ReplacingFile::ReplacingFile(const QString& targetPath, TargetPath::MissingFolders missing)
+    : m_target(QFile::encodeName(targetPath).toStdString(), ::geteuid(), missing)
 {
     if (m_target.hasFailed()) {
         m_failure = m_target.failureReason();

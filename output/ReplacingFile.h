@@ -28,7 +28,8 @@
 class ReplacingFile {
 public:
     // Finds the target and creates the new file in its folder; check hasFailed().
-    explicit ReplacingFile(const QString& targetPath);
+    explicit ReplacingFile(
+        const QString& targetPath, TargetPath::MissingFolders missing = TargetPath::MissingFolders::Refuse);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;

@@ -68,7 +68,7 @@ int openFolder(int from, const char* name)
 
 } // namespace
 
-TargetPath::TargetPath(const std::string& path, uid_t user)
+TargetPath::TargetPath(const std::string& path, uid_t user, MissingFolders missing)
     : m_user(user)
 {
     std::vector<std::string> rest = reversedComponents(path);
@@ -80,8 +80,14 @@ TargetPath::TargetPath(const std::string& path, uid_t user)
         const bool last = rest.empty();
         struct stat status { };
         if (::fstatat(m_folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            const bool nothingThere = errno == ENOENT;
+            if (nothingThere && !last && missing == MissingFolders::Make) {
+                if (!makeFolder(name.c_str()))
+                    return;
+                continue;
+            }
             // Nothing there: the file is made new.
-            if (errno == ENOENT && last)
+            if (nothingThere && last)
                 arrive(name, nullptr);
             else
                 fail(errno);
@@ -123,6 +129,14 @@ bool TargetPath::enterFolder(const char* name)
         ::close(m_folder);
     m_folder = folder;
     return true;
+}
+
+// Another may make the folder at the same moment; then it is entered as any other.
+bool TargetPath::makeFolder(const char* name)
+{
+    if (retryInterrupted([&] { return ::mkdirat(m_folder, name, 0777); }) != 0 && errno != EEXIST)
+        return fail(errno);
+    return enterFolder(name);
 }
 
 bool TargetPath::followLink(const std::string& name, const struct stat& link, std::vector<std::string>& rest)

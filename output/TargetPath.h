@@ -25,8 +25,12 @@
 // and a dangling link names the file to create.
 class TargetPath {
 public:
+    // Whether folders of the path that do not exist yet are made on the way
+    // (under the same rule, each in the folder just checked) or refused.
+    enum class MissingFolders { Refuse, Make };
+
     // Walks the path for `user`, the owner of the process in the program.
-    explicit TargetPath(const std::string& path, uid_t user);
+    TargetPath(const std::string& path, uid_t user, MissingFolders missing = MissingFolders::Refuse);
     ~TargetPath();
     TargetPath(const TargetPath&) = delete;
     TargetPath& operator=(const TargetPath&) = delete;
@@ -62,6 +66,7 @@ private:
     };
 
     bool enterFolder(const char* name);
+    bool makeFolder(const char* name);
     bool followLink(const std::string& name, const struct stat& link, std::vector<std::string>& rest);
     void arrive(const std::string& name, const struct stat* status);
     bool fail(int error);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ struct LinkRuleCase {
     const char* written;
     // Part of the refusal's reason.
     const char* reason;
+    TargetPath::MissingFolders missing = TargetPath::MissingFolders::Refuse;
 };
 
 void PrintTo(const LinkRuleCase& rule, std::ostream* out)
@@ -202,6 +204,17 @@ const LinkRuleCase linkRuleCases[] = {
             t.link("shared/way", "../private/deep", otherUser);
         },
         "shared/way/../notes.txt", nullptr, foreignLink },
+    { "missing folders refused", privateNotes, "private/new/deeper/file.conf", nullptr,
+        "der Ordner existiert nicht" },
+    { "missing folders made on the way", privateNotes, "private/new/deeper/file.conf",
+        "private/new/deeper/file.conf", nullptr, TargetPath::MissingFolders::Make },
+    { "no folder made through another user's link",
+        [](const Tree& t) {
+            privateNotes(t);
+            t.sharedFolder("shared");
+            t.link("shared/config", "../private/config", otherUser);
+        },
+        "shared/config/app/file.conf", nullptr, foreignLink, TargetPath::MissingFolders::Make },
 };
 
 class LinkRuleTest : public testing::TestWithParam<LinkRuleCase> {
@@ -216,12 +229,16 @@ TEST_P(LinkRuleTest, FollowsOnlyTheLinksTheRuleAllows)
     ASSERT_NO_FATAL_FAILURE(GetParam().prepare(tree));
     Snapshot expected = snapshot(m_dir.path());
 
-    ReplacingFile file(m_dir.filePath(QString::fromUtf8(GetParam().saved)));
+    ReplacingFile file(m_dir.filePath(QString::fromUtf8(GetParam().saved)), GetParam().missing);
     const bool saved = file.write(newContents.constData(), std::size_t(newContents.size())) && file.commit();
 
     if (GetParam().written) {
         EXPECT_TRUE(saved) << file.failureReason().toStdString();
-        expected[m_dir.filePath(QString::fromUtf8(GetParam().written))] = newContents;
+        const QString written = m_dir.filePath(QString::fromUtf8(GetParam().written));
+        for (QString folder = QFileInfo(written).path(); !expected.count(folder);
+             folder = QFileInfo(folder).path())
+            expected[folder] = "<folder>";
+        expected[written] = newContents;
     } else {
         EXPECT_FALSE(saved);
         EXPECT_TRUE(file.failureReason().contains(QString::fromUtf8(GetParam().reason)))
