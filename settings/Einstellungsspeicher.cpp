@@ -10,7 +10,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <variant>
 
 namespace {
@@ -111,14 +114,24 @@ void wertLesen(const Einstellungsschluessel& s, QByteArrayView name, std::option
 }
 
 // At most GroessteDatei bytes of a regular file; nothing for anything else.
-// A FIFO or device at the path is never opened, so the start cannot hang on it.
+// A FIFO or device at the path is never opened, so the start cannot hang on
+// it; nor when one takes the file's place between the look and the opening:
+// that opens without waiting, and what it opened is looked at once more.
 QByteArray dateiinhalt(const QString& pfad)
 {
-    const QFileInfo info(pfad);
-    if (!info.isFile() || info.size() > GroessteDatei)
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat info { };
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > GroessteDatei)
         return {};
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
+    const int handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0)
+        return {};
+    QFile datei;
+    if (!datei.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return {};
+    }
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     // The size can change between the look and the read.
     const QByteArray inhalt = datei.read(GroessteDatei + 1);
