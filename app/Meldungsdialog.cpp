@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <utility>
 
@@ -35,7 +36,8 @@ protected:
 
 } // namespace
 
-void Meldungsdialog(const QString& text, Meldungsart art, QWidget* owner)
+void Meldungsdialog(const QString& text, Meldungsart art, QWidget* owner,
+    std::optional<std::chrono::milliseconds> closesAfter)
 {
     if (observer()) {
         observer()(text, art);
@@ -53,6 +55,8 @@ void Meldungsdialog(const QString& text, Meldungsart art, QWidget* owner)
     box.setText(text);
     // Our own button rather than QMessageBox::Ok, whose text a translator could change.
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    if (closesAfter)
+        QTimer::singleShot(*closesAfter, &box, &QMessageBox::reject);
     box.exec();
 }
 

@@ -30,6 +30,13 @@ SessionEnd* instance = nullptr;
 extern "C" void onEndingSignal(int)
 {
     const int savedErrno = errno;
+    // The next one ends the process at once, even while the event loop is
+    // blocked or waits in a dialog and has not seen this one.
+    struct sigaction standard { };
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (const int endingSignal : endingSignals)
+        ::sigaction(endingSignal, &standard, nullptr);
     const char byte = 1;
     // Non-blocking: with the pipe full, the event loop has been told already.
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
@@ -42,7 +49,8 @@ SessionEnd::SessionEnd(TToolForm& palette)
     : m_palette(palette)
 {
     instance = this;
-    m_palette.installEventFilter(this);
+    // On the application: it sees the palette's close and the quit sent to the application.
+    qApp->installEventFilter(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SessionEnd::finish);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &SessionEnd::commitData);
     [[maybe_unused]] static const int registered = std::atexit(&SessionEnd::atExit);
@@ -78,6 +86,13 @@ bool SessionEnd::eventFilter(QObject* watched, QEvent* event)
     // The palette's close handler writes the settings and always lets it close.
     if (watched == &m_palette && event->type() == QEvent::Close)
         m_paletteClosed = true;
+    // The palette's own quit after its close, or the session manager's: the
+    // run ends here, where Qt would first close every window, and a close can
+    // wait for the user.
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        endRun();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -90,19 +105,25 @@ void SessionEnd::signalArrived()
 {
     char bytes[16];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) { }
-    if (m_paletteClosed)
-        return;
-    if (settingsRead())
-        m_palette.close();
-    else
-        // Not quit(): that closes the windows, the palette with its write.
-        QCoreApplication::exit(0);
+    endRun();
 }
 
 void SessionEnd::commitData(QSessionManager&)
 {
-    if (settingsRead())
+    // The palette's close has written and waits on its message box: the
+    // session's end ends the run with it.
+    if (m_paletteClosed)
+        endRun();
+    else if (settingsRead())
         writeWithoutDialog();
+}
+
+void SessionEnd::endRun()
+{
+    finish();
+    // Every event loop ends, a dialog's too: no window is closed, so nothing
+    // asks the user.
+    QCoreApplication::exit(0);
 }
 
 void SessionEnd::finish()

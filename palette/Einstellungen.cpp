@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <chrono>
+
 namespace {
 
 struct Druckfeld {
@@ -23,6 +25,10 @@ constexpr Druckfeld druckfelder[] = {
     { &TDruckForm::BreiteEdit, &Einstellungen::DruckenBreite },
     { &TDruckForm::HoeheEdit, &Einstellungen::DruckenHoehe },
 };
+
+// Long enough to read the message twice; short enough that an end nobody
+// watches does not wait long.
+constexpr std::chrono::minutes writeFailureShownFor { 1 };
 
 } // namespace
 
@@ -50,10 +56,11 @@ void TToolForm::EinstellungenLaden()
 
 void TToolForm::EinstellungenSpeichern()
 {
-    // A failed write must not keep the program from ending; the user hears of it.
+    // A failed write must not keep the program from ending; the user hears of
+    // it, and when no one is there to read it, the box goes by itself.
     const SaveResult result = writeSettings();
     if (!result.succeeded())
-        Meldungsdialog(result.message, Meldungsart::Fehler);
+        Meldungsdialog(result.message, Meldungsart::Fehler, nullptr, writeFailureShownFor);
 }
 
 SaveResult TToolForm::writeSettings() const

@@ -1,11 +1,15 @@
 """The program among the rest of the desktop: started without an X server it says so on one
 line and ends with 1; a browser opener that fails shows the error above the info box, which
 takes the input and returns to the info box; the notice window shows its text while the
-print job blocks; and SIGTERM, SIGHUP or the X server going away keep the settings as
-closing the palette does."""
+print job blocks; SIGTERM, SIGHUP or the X server going away keep the settings as closing
+the palette does; a settings file that cannot be written does not keep the end waiting, and
+a second SIGTERM ends the program at once."""
 
+import contextlib
+import errno
 import os
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -49,17 +53,20 @@ def start(s, extra_env=None):
     return program, palette
 
 
-def expect_exit(program, code, what):
-    ended = program.wait_exit(10)
+def expect_exit(program, code, what, within=10):
+    ended = program.wait_exit(within)
     if ended != code:
         fail(f"{what}: the program ended with {ended}, expected {code}\n{program.output()}")
+
+
+def settings_path(s):
+    return os.path.join(s.config_dir, "Kestrelworks", "Scrawlpad.conf")
 
 
 def settings_text(s):
     """The settings file's text; empty when there is none."""
     try:
-        with open(os.path.join(s.config_dir, "Kestrelworks", "Scrawlpad.conf"),
-                  encoding="utf-8") as f:
+        with open(settings_path(s), encoding="utf-8") as f:
             return f.read()
     except OSError:
         return ""
@@ -221,6 +228,23 @@ def notice_problem(shot, client):
     return None
 
 
+def print_into_fifo(s, surface):
+    """Opens the print dialog over the drawing pass and sets it up to print into a FIFO in
+    the home folder: opening a FIFO for writing waits for a reader, so the job, once
+    started, blocks the program until someone reads the page. Returns the print dialog and
+    the FIFO's path."""
+    s.key("ctrl+p", window=surface)
+    dialog = s.wait_window(PRINT_DIALOG)
+    s.click(*client_point(s, dialog, EINRICHTEN))
+    setup = s.wait_window(SETUP)
+    s.key("Return", window=setup)  # printing into print.pdf in the home folder
+    s.wait_window_gone(SETUP)
+    fifo = os.path.join(s.home, "print.pdf")
+    os.mkfifo(fifo)
+    s.activate(dialog)
+    return dialog, fifo
+
+
 def notice_while_printing():
     with Session(1024, 768) as s:
         s.set_test_desktop()
@@ -230,16 +254,7 @@ def notice_while_printing():
         wait_client_size(s, palette, EXPANDED)
 
         with step("printing into a file that blocks shows the notice with its text"):
-            s.key("ctrl+p", window=surface)
-            dialog = s.wait_window(PRINT_DIALOG)
-            s.click(*client_point(s, dialog, EINRICHTEN))
-            setup = s.wait_window(SETUP)
-            s.key("Return", window=setup)  # printing into print.pdf in the home folder
-            s.wait_window_gone(SETUP)
-            # Opening a FIFO for writing waits for a reader: the print job blocks the
-            # program until the test reads the page.
-            fifo = os.path.join(s.home, "print.pdf")
-            os.mkfifo(fifo)
+            dialog, fifo = print_into_fifo(s, surface)
             # A window manager that takes a moment to put the notice up: the program must
             # wait for it rather than start the job with the window not yet shown.
             s.activate(dialog)
@@ -345,6 +360,148 @@ def x_server_gone_keeps_settings():
             expect_position_saved(s, where, "the X server ending")
 
 
+# --- a settings file that cannot be written
+
+OLD_SETTINGS = b"[General]\nWinPos-Left=140\nWinPos-Top=90\n; vom letzten Lauf\n"
+NO_SPACE = "auf dem Datenträger ist kein Platz mehr frei"
+
+
+@contextlib.contextmanager
+def full_config_folder(s):
+    """A small tmpfs over the program's config folder, with the settings file of a last run
+    in it and filled up to the last page, so that every write there fails with ENOSPC."""
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k,mode=0755", "scrawlpad-full",
+                    s.config_dir], check=True)
+    try:
+        os.makedirs(os.path.dirname(settings_path(s)))
+        with open(settings_path(s), "wb") as f:
+            f.write(OLD_SETTINGS)
+        filler = os.open(os.path.join(s.config_dir, "filler"), os.O_WRONLY | os.O_CREAT, 0o600)
+        try:
+            while True:
+                os.write(filler, bytes(4096))
+        except OSError as error:
+            if error.errno != errno.ENOSPC:
+                raise
+        finally:
+            os.close(filler)
+        yield
+    finally:
+        subprocess.run(["umount", "--lazy", s.config_dir], check=False)
+
+
+def stderr_lines(program):
+    with open(program.log + ".err", encoding="utf-8", errors="replace") as f:
+        return f.read().splitlines()
+
+
+def expect_reported(s, program, reason, what):
+    """The program said on stderr, in one line, that the settings file could not be written."""
+    line = (f"scrawlpad: Die Einstellungen konnten nicht in „{settings_path(s)}“ gespeichert "
+            f"werden: {reason}.")
+    if line not in stderr_lines(program):
+        fail(f"{what}: no line {line!r} on stderr:\n{program.output()}")
+
+
+def expect_old_settings_kept(s, what):
+    folder = os.path.dirname(settings_path(s))
+    with open(settings_path(s), "rb") as f:
+        kept = f.read()
+    if kept != OLD_SETTINGS:
+        fail(f"{what}: the settings file holds {kept!r}, not the old {OLD_SETTINGS!r}")
+    if os.listdir(folder) != ["Scrawlpad.conf"]:
+        fail(f"{what}: the settings folder holds {sorted(os.listdir(folder))}")
+
+
+def full_disk_ends_without_waiting():
+    with Session(1024, 768) as s, full_config_folder(s):
+        s.set_test_desktop()
+        for number, (name, signum) in enumerate((("SIGTERM", signal.SIGTERM),
+                                                 ("SIGHUP", signal.SIGHUP))):
+            with step(f"{name} with the settings on a full disk ends within 2 s and says why"):
+                program, palette = start(s)
+                palette_at(s, palette, (140, 90))  # read from the full disk
+                move_palette(s, palette, (300 + 50 * number, 200))
+                program.popen.send_signal(signum)
+                expect_exit(program, 0, name, within=2)
+                expect_old_settings_kept(s, name)
+                expect_reported(s, program, NO_SPACE, name)
+
+        with step("closing the palette shows the error, and SIGTERM then ends it within 2 s"):
+            program, palette = start(s)
+            move_palette(s, palette, (400, 300))
+            s.close_window(palette)
+            s.wait_window(ERROR)
+            if not program.running():
+                fail("the program ended without waiting on the error box")
+            program.popen.send_signal(signal.SIGTERM)
+            expect_exit(program, 0, "SIGTERM over the error box", within=2)
+            s.wait_window_gone(ERROR)
+            expect_old_settings_kept(s, "SIGTERM over the error box")
+
+
+def make_socket(path):
+    with socket.socket(socket.AF_UNIX) as listener:
+        listener.bind(path)
+
+
+def link_to_itself(path):
+    os.symlink(os.path.basename(path), path)
+
+
+def settings_path_not_a_file():
+    cases = (
+        ("a FIFO", os.mkfifo, stat.S_ISFIFO,
+         "unter diesem Namen gibt es bereits eine benannte Pipe"),
+        ("a socket", make_socket, stat.S_ISSOCK,
+         "unter diesem Namen gibt es bereits einen Socket"),
+        ("a folder", os.mkdir, stat.S_ISDIR, "unter diesem Namen gibt es bereits einen Ordner"),
+        ("a link to itself", link_to_itself, stat.S_ISLNK,
+         "der Name führt über zu viele symbolische Verweise"),
+    )
+    with Session(1024, 768) as s:
+        os.makedirs(os.path.dirname(settings_path(s)))
+        for name, make, kind, reason in cases:
+            with step(f"with {name} at the settings path the start does not wait, and SIGTERM "
+                      f"ends the program within 2 s and says why"):
+                make(settings_path(s))
+                program, palette = start(s)
+                # Only read once the palette is active.
+                s.activate(palette)
+                program.popen.send_signal(signal.SIGTERM)
+                expect_exit(program, 0, name, within=2)
+                expect_reported(s, program, reason, name)
+                if not kind(os.lstat(settings_path(s)).st_mode):
+                    fail(f"{name} at the settings path was replaced")
+                if os.path.isdir(settings_path(s)) and not os.path.islink(settings_path(s)):
+                    os.rmdir(settings_path(s))
+                else:
+                    os.remove(settings_path(s))
+
+
+def second_signal_ends_at_once():
+    with Session(1024, 768) as s:
+        s.set_test_desktop()
+        program, palette = start(s)
+        s.key("F9", window=palette)
+        surface = s.wait_window(SURFACE)
+        wait_client_size(s, palette, EXPANDED)
+
+        with step("a second SIGTERM ends the program at once while a blocked job holds the "
+                  "first"):
+            print_into_fifo(s, surface)
+            s.key("Return")  # the job starts and waits for a reader of the FIFO
+            s.wait_window(NOTICE)
+            program.popen.send_signal(signal.SIGTERM)
+            time.sleep(0.5)
+            if not program.running():
+                fail(f"the first SIGTERM ended the program at once, with exit code "
+                     f"{program.popen.returncode}")
+            program.popen.send_signal(signal.SIGTERM)
+            expect_exit(program, -signal.SIGTERM, "the second SIGTERM", within=2)
+
+
 if __name__ == "__main__":
     main([no_display, online_help_error, notice_while_printing, signals_keep_settings,
-          x_server_gone_keeps_settings])
+          x_server_gone_keeps_settings, full_disk_ends_without_waiting,
+          settings_path_not_a_file, second_signal_ends_at_once])
