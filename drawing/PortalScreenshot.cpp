@@ -6,13 +6,18 @@
 #include <QDBusPendingReply>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +43,96 @@ QString nextToken()
 {
     static int count = 0;
     return QStringLiteral("scrawlpad%1").arg(++count);
+}
+
+// A file descriptor, closed when it goes out of scope.
+class HeldFile {
+public:
+    explicit HeldFile(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~HeldFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    int fd() const
+    {
+        return m_fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The picture in the file the portal named, and in `source` the file it
+// came from. A link is followed, but only a regular file is read: a pipe or a
+// device could block the program or never end.
+QImage readPicture(const QByteArray& file, struct stat& source)
+{
+    const HeldFile held(::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (held.fd() < 0 || ::fstat(held.fd(), &source) != 0 || !S_ISREG(source.st_mode))
+        return {};
+    QFile device;
+    if (!device.open(held.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    return QImageReader(&device).read();
+}
+
+// The folders whose files are temporary: the user's runtime folder, the
+// system's temporary folder as TMPDIR names it, and /tmp itself, where the
+// wlroots back end has grim write /tmp/out.png whatever TMPDIR says. The
+// GNOME and KDE back ends save into the user's Pictures folder (or home):
+// those pictures are the user's to keep.
+bool isTemporaryFolder(const struct stat& folder)
+{
+    for (const QByteArray& path : { QByteArray("/tmp"), qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR") }) {
+        struct stat place;
+        if (path.startsWith('/') && ::stat(path.constData(), &place) == 0 && sameFile(place, folder))
+            return true;
+    }
+    return false;
+}
+
+// Removes the portal's file after its picture was read, when it is the
+// user's own regular file, not a link, straight inside a temporary folder.
+// Deeper down such a folder may hold anything: under the runtime folder the
+// document portal shows the user's own files, and the screenshot portal
+// hands those out as deletable. The folder is opened and compared by device
+// and inode, and the name is checked and removed within that very folder and
+// only while it is the file that was read, so that no link on the way can
+// turn the removal onto another file.
+void removeIfTemporary(const QString& file, const struct stat& source)
+{
+    const QFileInfo named(file);
+    const HeldFile folder(
+        ::open(QFile::encodeName(named.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat place;
+    if (folder.fd() < 0 || ::fstat(folder.fd(), &place) != 0 || !isTemporaryFolder(place))
+        return;
+    const QByteArray name = QFile::encodeName(named.fileName());
+    struct stat entry;
+    if (::fstatat(folder.fd(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode)
+        && sameFile(entry, source) && entry.st_uid == ::geteuid())
+        ::unlinkat(folder.fd(), name.constData(), 0);
+}
+
+// The picture in the portal's file, a null image when it holds none.
+QImage takePortalFile(const QString& file)
+{
+    struct stat source;
+    const QImage picture = readPicture(QFile::encodeName(file), source);
+    if (!picture.isNull())
+        removeIfTemporary(file, source);
+    return picture;
 }
 
 } // namespace
@@ -137,9 +232,7 @@ PortalScreenshot::Outcome PortalScreenshot::request(
     const QUrl uri(response.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile())
         return Outcome::Failed;
-    const QString file = uri.toLocalFile();
-    picture = QImage(file);
-    QFile::remove(file);
+    picture = takePortalFile(uri.toLocalFile());
     return picture.isNull() ? Outcome::Failed : Outcome::Taken;
 }
 

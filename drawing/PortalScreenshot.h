@@ -25,7 +25,10 @@ public:
 
     // The whole desktop of all outputs as the portal returned it, or a null
     // image when there is no portal, it refused, did not answer in time or
-    // its file cannot be read. The portal's file is removed after reading.
+    // its file holds no picture. The portal's file is removed once its
+    // picture was read, and only when it is the user's own regular file
+    // straight inside a temporary folder (the runtime folder, TMPDIR or
+    // /tmp); a picture the portal saved anywhere else is the user's to keep.
     // Asks without a dialog first, and with one only when the portal cannot
     // take the picture unasked.
     QImage takeDesktop() const;

@@ -5,7 +5,9 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -125,6 +128,63 @@ private:
 
 constexpr PortalScreenshot::Timeouts quick { 200ms, 200ms };
 
+// An environment variable set while it lives, and as it was after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_saved(qgetenv(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedVariable()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
+// The test's own temporary, runtime and home folders, the first two named by
+// TMPDIR and XDG_RUNTIME_DIR while they live.
+class Places {
+public:
+    Places()
+    {
+        for (const char* folder : { "tmp", "runtime", "home" })
+            QDir(m_root.path()).mkdir(QString::fromLatin1(folder));
+    }
+    QString path(const QString& relative) const
+    {
+        return QDir(m_root.path()).filePath(relative);
+    }
+    // Every name in the places, links not followed.
+    QStringList entries() const
+    {
+        QStringList found;
+        QDirIterator it(m_root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(QDir(m_root.path()).relativeFilePath(it.next()));
+        found.sort();
+        return found;
+    }
+
+private:
+    QTemporaryDir m_root;
+    ScopedVariable m_temporary { "TMPDIR", path(QStringLiteral("tmp")) };
+    ScopedVariable m_runtime { "XDG_RUNTIME_DIR", path(QStringLiteral("runtime")) };
+};
+
 // The portal's temporary file, a picture of the whole desktop.
 class PortalFixture : public FormFixture {
 protected:
@@ -133,7 +193,7 @@ protected:
         FormFixture::SetUp();
         ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon started";
         desktop = knownPicture(400, 250);
-        portalFile = folder.filePath(QStringLiteral("Screenshot.png"));
+        portalFile = places.path(QStringLiteral("tmp/Screenshot.png"));
         ASSERT_TRUE(desktop.save(portalFile));
     }
 
@@ -143,7 +203,7 @@ protected:
     }
 
     PrivateBus bus;
-    QTemporaryDir folder;
+    Places places;
     QImage desktop;
     QString portalFile;
 };
@@ -178,6 +238,90 @@ TEST_F(PortalFixture, AnswersGiveThePictureOnlyWhenThePortalHandsOneOut)
             EXPECT_TRUE(picture.isNull());
         // The portal's temporary file does not outlive the read.
         EXPECT_EQ(QFile::exists(portalFile), !c.taken);
+    }
+}
+
+enum class Made { Picture, Text, OthersPicture, Link };
+
+// Makes the file at `relative` in the places; a link points to the place `target`.
+void make(const Places& places, const char* relative, Made made, const char* target, const QImage& picture)
+{
+    const QString path = places.path(QString::fromLatin1(relative));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    switch (made) {
+    case Made::Picture:
+    case Made::OthersPicture:
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        break;
+    case Made::Text: {
+        QFile text(path);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Einkaufsliste: Brot, Milch\n");
+        break;
+    }
+    case Made::Link:
+        ASSERT_TRUE(QFile::link(places.path(QString::fromLatin1(target)), path));
+        break;
+    }
+    if (made == Made::OthersPicture) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0)
+            << "handing a file to another user needs root, as the tests run in CI";
+    }
+}
+
+TEST_F(PortalFixture, OnlyTheUsersOwnPictureStraightInATemporaryFolderIsRemovedAfterReading)
+{
+    struct File {
+        const char* path;
+        Made made;
+        const char* target = nullptr;
+    };
+    const struct {
+        const char* name;
+        std::vector<File> files;
+        const char* named; // the file the portal's answer names
+        bool taken;
+        const char* removed; // the name gone after the read, if any
+    } cases[] = {
+        { "a picture in the temporary folder", { { "tmp/Screenshot.png", Made::Picture } },
+            "tmp/Screenshot.png", true, "tmp/Screenshot.png" },
+        { "a picture in the runtime folder", { { "runtime/Screenshot.png", Made::Picture } },
+            "runtime/Screenshot.png", true, "runtime/Screenshot.png" },
+        { "the user's text file in the temporary folder", { { "tmp/notes.txt", Made::Text } },
+            "tmp/notes.txt", false, nullptr },
+        { "a picture saved in the home folder", { { "home/Screenshot.png", Made::Picture } },
+            "home/Screenshot.png", true, nullptr },
+        { "a picture deeper in the runtime folder, as the document portal shows the user's files",
+            { { "runtime/doc/4f2a/Screenshot.png", Made::Picture } }, "runtime/doc/4f2a/Screenshot.png", true,
+            nullptr },
+        { "a link in the temporary folder to a picture there",
+            { { "tmp/picture.png", Made::Picture }, { "tmp/Screenshot.png", Made::Link, "tmp/picture.png" } },
+            "tmp/Screenshot.png", true, nullptr },
+        { "another user's picture in the temporary folder", { { "tmp/Screenshot.png", Made::OthersPicture } },
+            "tmp/Screenshot.png", true, nullptr },
+        { "a picture in the home folder named through a link in the temporary folder",
+            { { "home/Screenshot.png", Made::Picture }, { "tmp/home", Made::Link, "home" } },
+            "tmp/home/Screenshot.png", true, nullptr },
+        { "a picture in the temporary folder named through a link in the home folder",
+            { { "tmp/Screenshot.png", Made::Picture }, { "home/temporary", Made::Link, "tmp" } },
+            "home/temporary/Screenshot.png", true, "tmp/Screenshot.png" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Places own;
+        for (const File& file : c.files)
+            ASSERT_NO_FATAL_FAILURE(make(own, file.path, file.made, file.target, desktop));
+        QStringList left = own.entries();
+        if (c.removed) {
+            ASSERT_TRUE(left.removeOne(QString::fromLatin1(c.removed)));
+        }
+        const FakePortal fake(bus.connect(), { Answer::Picture }, own.path(QString::fromLatin1(c.named)));
+        const QImage picture = PortalScreenshot(bus.connect(), quick).takeDesktop();
+        if (c.taken)
+            EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), desktop);
+        else
+            EXPECT_TRUE(picture.isNull());
+        EXPECT_EQ(own.entries(), left);
     }
 }
 
