@@ -4,17 +4,20 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <cmath>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,36 +105,75 @@ bool isTemporaryFolder(const struct stat& folder)
     return false;
 }
 
+// The folders the GNOME and KDE back ends save every screenshot into, under
+// a name of their own: the user's Pictures folder, or the home folder where
+// there is none.
+bool isPictureOutputFolder(const struct stat& folder)
+{
+    for (const QString& path :
+        { QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath() }) {
+        struct stat place;
+        if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &place) == 0
+            && sameFile(place, folder))
+            return true;
+    }
+    return false;
+}
+
+bool notBefore(const statx_timestamp& time, const timespec& moment)
+{
+    return time.tv_sec > moment.tv_sec || (time.tv_sec == moment.tv_sec && time.tv_nsec >= moment.tv_nsec);
+}
+
+// Whether the entry came into being at `asked` or later; where the file
+// system keeps no birth time, its last change of status stands in.
+bool madeSince(int folder, const char* name, const timespec& asked)
+{
+    struct statx status { };
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME, &status) != 0)
+        return false;
+    return notBefore((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime, asked);
+}
+
 // Removes the portal's file after its picture was read, when it is the
-// user's own regular file, not a link, straight inside a temporary folder.
-// Deeper down such a folder may hold anything: under the runtime folder the
-// document portal shows the user's own files, and the screenshot portal
-// hands those out as deletable. The folder is opened and compared by device
-// and inode, and the name is checked and removed within that very folder and
-// only while it is the file that was read, so that no link on the way can
-// turn the removal onto another file.
-void removeIfTemporary(const QString& file, const struct stat& source)
+// user's own regular file, not a link, straight inside a temporary folder,
+// or straight inside a folder the back ends save their screenshots into and
+// made while the request was answered: those are the portal's by-products,
+// a picture that was there before is the user's. Deeper down a temporary
+// folder may hold anything: under the runtime folder the document portal
+// shows the user's own files, and the screenshot portal hands those out as
+// deletable. The folder is opened and compared by device and inode, and the
+// name is checked and removed within that very folder and only while it is
+// the file that was read, so that no link on the way can turn the removal
+// onto another file.
+void removeIfByProduct(const QString& file, const struct stat& source, const timespec& asked)
 {
     const QFileInfo named(file);
     const HeldFile folder(
         ::open(QFile::encodeName(named.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat place;
-    if (folder.fd() < 0 || ::fstat(folder.fd(), &place) != 0 || !isTemporaryFolder(place))
+    if (folder.fd() < 0 || ::fstat(folder.fd(), &place) != 0)
+        return;
+    const bool temporary = isTemporaryFolder(place);
+    if (!temporary && !isPictureOutputFolder(place))
         return;
     const QByteArray name = QFile::encodeName(named.fileName());
     struct stat entry;
-    if (::fstatat(folder.fd(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode)
-        && sameFile(entry, source) && entry.st_uid == ::geteuid())
+    if (::fstatat(folder.fd(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(entry.st_mode)
+        || !sameFile(entry, source) || entry.st_uid != ::geteuid())
+        return;
+    if (temporary || madeSince(folder.fd(), name.constData(), asked))
         ::unlinkat(folder.fd(), name.constData(), 0);
 }
 
-// The picture in the portal's file, a null image when it holds none.
-QImage takePortalFile(const QString& file)
+// The picture in the portal's file, a null image when it holds none; the
+// request for it was made at `asked`.
+QImage takePortalFile(const QString& file, const timespec& asked)
 {
     struct stat source;
     const QImage picture = readPicture(QFile::encodeName(file), source);
     if (!picture.isNull())
-        removeIfTemporary(file, source);
+        removeIfByProduct(file, source, asked);
     return picture;
 }
 
@@ -202,6 +244,9 @@ PortalScreenshot::Outcome PortalScreenshot::request(
     const QVariantMap options { { QStringLiteral("handle_token"), token },
         { QStringLiteral("interactive"), interactive } };
     call << QString() << options;
+    // The clock the file systems stamp new files with.
+    timespec asked {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &asked);
     bool callFailed = false;
     QDBusPendingCallWatcher watcher(bus.asyncCall(call, int(timeout.count())));
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, [&] {
@@ -232,7 +277,7 @@ PortalScreenshot::Outcome PortalScreenshot::request(
     const QUrl uri(response.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile())
         return Outcome::Failed;
-    picture = takePortalFile(uri.toLocalFile());
+    picture = takePortalFile(uri.toLocalFile(), asked);
     return picture.isNull() ? Outcome::Failed : Outcome::Taken;
 }
 

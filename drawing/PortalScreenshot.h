@@ -28,7 +28,9 @@ public:
     // its file holds no picture. The portal's file is removed once its
     // picture was read, and only when it is the user's own regular file
     // straight inside a temporary folder (the runtime folder, TMPDIR or
-    // /tmp); a picture the portal saved anywhere else is the user's to keep.
+    // /tmp), or made during the request straight inside the folder some back
+    // ends save each screenshot into (Pictures, else home); any other file
+    // is the user's to keep.
     // Asks without a dialog first, and with one only when the portal cannot
     // take the picture unasked.
     QImage takeDesktop() const;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -77,10 +78,13 @@ class FakePortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
 public:
-    FakePortal(QDBusConnection bus, std::vector<Answer> answers, QString file)
+    // With `saves`, the portal writes that picture to its file as it
+    // answers, as back ends that save each screenshot anew do.
+    FakePortal(QDBusConnection bus, std::vector<Answer> answers, QString file, QImage saves = {})
         : m_bus(std::move(bus))
         , m_answers(std::move(answers))
         , m_file(std::move(file))
+        , m_saves(std::move(saves))
     {
         m_bus.registerObject(
             QStringLiteral("/org/freedesktop/portal/desktop"), this, QDBusConnection::ExportAllSlots);
@@ -115,8 +119,11 @@ private:
             path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         const uint code = answer == Answer::Picture ? 0 : answer == Answer::Cancelled ? 1 : 2;
         QVariantMap results;
-        if (answer == Answer::Picture)
+        if (answer == Answer::Picture) {
+            if (!m_saves.isNull())
+                m_saves.save(m_file, "PNG");
             results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(m_file).toString());
+        }
         signal << code << results;
         m_bus.send(signal);
     }
@@ -124,6 +131,7 @@ private:
     QDBusConnection m_bus;
     std::vector<Answer> m_answers;
     QString m_file;
+    QImage m_saves;
 };
 
 constexpr PortalScreenshot::Timeouts quick { 200ms, 200ms };
@@ -154,13 +162,13 @@ private:
     QByteArray m_saved;
 };
 
-// The test's own temporary, runtime and home folders, the first two named by
-// TMPDIR and XDG_RUNTIME_DIR while they live.
+// The test's own temporary, runtime and home folders, named by TMPDIR,
+// XDG_RUNTIME_DIR and HOME while they live, the home with its Pictures.
 class Places {
 public:
     Places()
     {
-        for (const char* folder : { "tmp", "runtime", "home" })
+        for (const char* folder : { "tmp", "runtime", "home", "home/Pictures", "elsewhere" })
             QDir(m_root.path()).mkdir(QString::fromLatin1(folder));
     }
     QString path(const QString& relative) const
@@ -183,6 +191,7 @@ private:
     QTemporaryDir m_root;
     ScopedVariable m_temporary { "TMPDIR", path(QStringLiteral("tmp")) };
     ScopedVariable m_runtime { "XDG_RUNTIME_DIR", path(QStringLiteral("runtime")) };
+    ScopedVariable m_home { "HOME", path(QStringLiteral("home")) };
 };
 
 // The portal's temporary file, a picture of the whole desktop.
@@ -241,7 +250,8 @@ TEST_F(PortalFixture, AnswersGiveThePictureOnlyWhenThePortalHandsOneOut)
     }
 }
 
-enum class Made { Picture, Text, OthersPicture, Link };
+// ByThePortal: the fake portal saves the picture there as it answers.
+enum class Made { Picture, Text, OthersPicture, Link, ByThePortal };
 
 // Makes the file at `relative` in the places; a link points to the place `target`.
 void make(const Places& places, const char* relative, Made made, const char* target, const QImage& picture)
@@ -249,6 +259,8 @@ void make(const Places& places, const char* relative, Made made, const char* tar
     const QString path = places.path(QString::fromLatin1(relative));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     switch (made) {
+    case Made::ByThePortal:
+        break;
     case Made::Picture:
     case Made::OthersPicture:
         ASSERT_TRUE(picture.save(path, "PNG"));
@@ -269,7 +281,7 @@ void make(const Places& places, const char* relative, Made made, const char* tar
     }
 }
 
-TEST_F(PortalFixture, OnlyTheUsersOwnPictureStraightInATemporaryFolderIsRemovedAfterReading)
+TEST_F(PortalFixture, OnlyThePortalsOwnPictureIsRemovedAfterReading)
 {
     struct File {
         const char* path;
@@ -305,17 +317,41 @@ TEST_F(PortalFixture, OnlyTheUsersOwnPictureStraightInATemporaryFolderIsRemovedA
         { "a picture in the temporary folder named through a link in the home folder",
             { { "tmp/Screenshot.png", Made::Picture }, { "home/temporary", Made::Link, "tmp" } },
             "home/temporary/Screenshot.png", true, "tmp/Screenshot.png" },
+        { "a picture the portal saves in the Pictures folder",
+            { { "home/Pictures/Bildschirmfoto.png", Made::ByThePortal } }, "home/Pictures/Bildschirmfoto.png",
+            true, "home/Pictures/Bildschirmfoto.png" },
+        { "a picture the portal saves in the home folder", { { "home/Screenshot-3.png", Made::ByThePortal } },
+            "home/Screenshot-3.png", true, "home/Screenshot-3.png" },
+        { "a picture in the Pictures folder from before the request",
+            { { "home/Pictures/Screenshot.png", Made::Picture } }, "home/Pictures/Screenshot.png", true,
+            nullptr },
+        { "a picture the portal saves in another folder",
+            { { "elsewhere/Screenshot.png", Made::ByThePortal } }, "elsewhere/Screenshot.png", true,
+            nullptr },
+        { "a picture the portal saves deeper in the Pictures folder",
+            { { "home/Pictures/Screenshots/Screenshot.png", Made::ByThePortal } },
+            "home/Pictures/Screenshots/Screenshot.png", true, nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Places own;
-        for (const File& file : c.files)
+        bool portalSaves = false;
+        for (const File& file : c.files) {
             ASSERT_NO_FATAL_FAILURE(make(own, file.path, file.made, file.target, desktop));
+            portalSaves = portalSaves || file.made == Made::ByThePortal;
+        }
         QStringList left = own.entries();
+        if (portalSaves)
+            left.append(QString::fromLatin1(c.named));
+        left.sort();
         if (c.removed) {
             ASSERT_TRUE(left.removeOne(QString::fromLatin1(c.removed)));
         }
-        const FakePortal fake(bus.connect(), { Answer::Picture }, own.path(QString::fromLatin1(c.named)));
+        // New files are stamped with a coarse clock: what was there before
+        // the request must lie a tick behind it.
+        std::this_thread::sleep_for(30ms);
+        const FakePortal fake(bus.connect(), { Answer::Picture }, own.path(QString::fromLatin1(c.named)),
+            portalSaves ? desktop : QImage());
         const QImage picture = PortalScreenshot(bus.connect(), quick).takeDesktop();
         if (c.taken)
             EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), desktop);
