@@ -31,7 +31,7 @@ extern "C" void onEndingSignal(int)
 {
     const int savedErrno = errno;
     // The next one ends the process at once, even while the event loop is
-    // blocked or waits in a dialog and has not seen this one.
+    // blocked and has not seen this one.
     struct sigaction standard { };
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
