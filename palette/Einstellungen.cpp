@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -57,10 +58,13 @@ void TToolForm::EinstellungenLaden()
 void TToolForm::EinstellungenSpeichern()
 {
     // A failed write must not keep the program from ending; the user hears of
-    // it, and when no one is there to read it, the box goes by itself.
+    // it, and when no one is there to read it, the box goes by itself and the
+    // line on stderr stays in the session's log.
     const SaveResult result = writeSettings();
-    if (!result.succeeded())
-        Meldungsdialog(result.message, Meldungsart::Fehler, nullptr, writeFailureShownFor);
+    if (result.succeeded())
+        return;
+    std::fprintf(stderr, "scrawlpad: %s\n", qUtf8Printable(result.message));
+    Meldungsdialog(result.message, Meldungsart::Fehler, nullptr, writeFailureShownFor);
 }
 
 SaveResult TToolForm::writeSettings() const

@@ -3,9 +3,7 @@
 #include "app/Allgemein.h"
 #include "output/ReplacingFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <charconv>
@@ -257,9 +255,8 @@ SaveResult EinstellungenSchreiben(const Einstellungen& werte)
 SaveResult EinstellungenSchreiben(const QString& pfad, const Einstellungen& werte)
 {
     // A folder that cannot be made shows in the file's own failure, with its reason.
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
     const QByteArray text = EinstellungenAlsText(werte);
-    ReplacingFile datei(pfad);
+    ReplacingFile datei(pfad, TargetPath::MissingFolders::Make);
     if (!datei.write(text.constData(), std::size_t(text.size())) || !datei.commit())
         return fehlschlag(pfad, datei.failureReason());
     return {};
