@@ -29,6 +29,8 @@ test_packages=(
   sway xwayland grim wl-clipboard xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   pipewire
   libwayland-dev libxkbcommon-dev
+  # the Wayland tests' GNOME rig: a headless GNOME Shell and its portal back end
+  gnome-shell xdg-desktop-portal-gnome
   # the Debian package and its desktop and AppStream files
   lintian desktop-file-utils appstream dpkg-dev file
 )
