@@ -9,7 +9,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import count_differences, describe_differences, fail, main, step, wait_until
-from wayland_harness import WaylandSession
+from sway_rig import SwaySession
+from wayland_harness import on_rig
 
 PALETTE = "^Scrawlpad$"
 INFO = "^Info$"
@@ -27,16 +28,16 @@ def palette_shown(s, palette):
     return None
 
 
-def harness_proof():
+def harness_proof(rig):
     # Not the size of the other Wayland tests: the output follows the size asked for.
-    with WaylandSession(1024, 768, portal=False) as s:
-        with step("grim reads sway's background as the desktop picture, pixel for pixel"):
+    with rig(1024, 768, portal=False) as s:
+        with step(f"the screenshot reads {rig.rig}'s background as the desktop picture, pixel for pixel"):
             shot = s.screenshot()
             if (shot.width, shot.height) != (1024, 768):
-                fail(f"grim read {shot.width} x {shot.height}, the output is 1024 x 768",
+                fail(f"the screenshot read {shot.width} x {shot.height}, the output is 1024 x 768",
                      screen=shot)
             if count_differences(s.desktop, shot):
-                fail(f"grim: {describe_differences(s.desktop, shot)}", screen=shot)
+                fail(f"screenshot: {describe_differences(s.desktop, shot)}", screen=shot)
 
         with step("the palette shows on the Wayland platform, collapsed"):
             s.start_program()
@@ -71,4 +72,4 @@ def harness_proof():
 
 
 if __name__ == "__main__":
-    main([harness_proof])
+    main([on_rig(harness_proof, SwaySession)])

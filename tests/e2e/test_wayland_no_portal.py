@@ -10,7 +10,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import fail, main, step, wait_until
 from test_wayland_pass import COLLAPSED, PALETTE, SURFACE, size_of, wait_size
-from wayland_harness import WaylandSession
+from sway_rig import SwaySession
+from wayland_harness import on_rig
 
 ERROR_BOX = "^Fehler$"
 
@@ -30,8 +31,8 @@ def error_box_then_idle(s, palette, start):
     s.wait_desktop_shown([s.window_geometry(palette).client], "the desktop after the box")
 
 
-def no_portal():
-    with WaylandSession(1280, 800, portal=False) as s:
+def no_portal(rig):
+    with rig(1280, 800, portal=False) as s:
         s.start_program()
         palette = s.wait_window(PALETTE, timeout=20)
         wait_size(s, palette, COLLAPSED)
@@ -46,4 +47,4 @@ def no_portal():
 
 
 if __name__ == "__main__":
-    main([no_portal])
+    main([on_rig(no_portal, SwaySession)])

@@ -14,7 +14,8 @@ from harness import Picture, TestFailure, count_differences, fail, main, step, w
 from test_drawing import LINE, click_button, client_point, line_problem, rest_on_palette
 from test_output_feedback import same_picture
 from test_views import pasted
-from wayland_harness import PORTAL_FILE, WaylandSession
+from sway_rig import SwaySession
+from wayland_harness import on_rig
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
@@ -30,7 +31,7 @@ def size_of(s, con_id):
 
 def wait_size(s, window, size):
     """Waits until the window is shown with the size; while it is mapped anew it may be
-    missing from sway's tree for a moment."""
+    missing from the compositor's list for a moment."""
     seen = [None]
 
     def sized():
@@ -44,18 +45,16 @@ def wait_size(s, window, size):
 
 
 def surface_problem(s, surface, palette):
-    """None when sway shows the surface full screen on the whole output and the palette
-    floating, both visible; else what sway's tree shows instead. Whether the palette is
-    painted above the surface only the screen tells."""
-    node, above = s.view(surface), s.view(palette)
-    box = node["rect"]
-    if node.get("fullscreen_mode") != 1 or (box["x"], box["y"], box["width"], box["height"]) \
-            != (0, 0, WIDTH, HEIGHT):
-        return f"the surface is not full screen on the output: {node['fullscreen_mode']}, {box}"
-    if not node.get("visible") or not above.get("visible"):
-        return f"visible: surface {node.get('visible')}, palette {above.get('visible')}"
-    if above["type"] != "floating_con":
-        return f"the palette is a {above['type']}, not floating"
+    """None when the compositor shows the surface full screen on the whole output and the
+    palette floating, both visible; else what the compositor has instead. Whether the palette
+    is painted above the surface only the screen tells."""
+    below, above = s.state(surface), s.state(palette)
+    if not below.fullscreen or below.rect != (0, 0, WIDTH, HEIGHT):
+        return f"the surface is not full screen on the output: {below}"
+    if not below.visible or not above.visible:
+        return f"visible: surface {below.visible}, palette {above.visible}"
+    if not above.floating:
+        return f"the palette does not float: {above}"
     return None
 
 
@@ -70,19 +69,6 @@ def start_pass(s, palette, problem=surface_problem):
     return surface, [s.window_geometry(palette).client]
 
 
-def background_drawn_by(path):
-    """Whether a swaybg process shows the picture file."""
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                args = f.read().split(b"\0")
-        except OSError:
-            continue
-        if args[0].endswith(b"swaybg") and path.encode() in args:
-            return True
-    return False
-
-
 def clipboard_png(s):
     wait_until(lambda: "image/png" in s.clipboard_types(), 5,
                lambda: f"the clipboard offers {s.clipboard_types()}, no image/png")
@@ -92,8 +78,8 @@ def clipboard_png(s):
     return Picture.load(path)
 
 
-def drawing_pass():
-    with WaylandSession(WIDTH, HEIGHT) as s:
+def drawing_pass(rig):
+    with rig(WIDTH, HEIGHT) as s:
         program = s.start_program()
         palette = s.wait_window(PALETTE, timeout=20)
         wait_size(s, palette, COLLAPSED)
@@ -102,16 +88,15 @@ def drawing_pass():
             surface, frame = start_pass(s, palette)
             frozen = s.wait_desktop_shown(frame, "the surface after Start")
             # The program reads the portal's file and removes it.
-            wait_until(lambda: not os.path.exists(PORTAL_FILE), 5,
-                       f"the portal's screenshot {PORTAL_FILE} is still there")
+            wait_until(lambda: not s.portal_files(), 5,
+                       lambda: f"the portal's screenshot {s.portal_files()} is still there")
 
         with step("the frozen picture stays when the desktop behind it changes"):
             first = s.desktop
             other = os.path.join(s.tmp, "mirrored-desktop.png")
             s.run("convert", s.desktop_path, "-flop", other)
-            s.sway("output", "HEADLESS-1", "bg", other, "stretch")
-            wait_until(lambda: background_drawn_by(other), 10, "swaybg did not take the picture")
-            for _ in range(5):  # swaybg has drawn by the time a few screenshots are taken
+            s.set_background(other)
+            for _ in range(5):  # the background is drawn by the time a few screenshots are taken
                 s.wait_desktop_shown(frame, "the surface after the background changed",
                                      timeout=1)
 
@@ -144,7 +129,7 @@ def drawing_pass():
             same_picture(s.save_picture(surface, path), picture, "the saved file")
 
         with step("Ctrl+C offers the picture with the line as image/png"):
-            s.run("wl-copy", "--clear")
+            s.clear_clipboard()
             wait_until(lambda: "image/png" not in s.clipboard_types(), 5,
                        "the clipboard still offers a picture")
             s.key("ctrl+c", window=surface)
@@ -164,4 +149,4 @@ def drawing_pass():
 
 
 if __name__ == "__main__":
-    main([drawing_pass])
+    main([on_rig(drawing_pass, SwaySession)])

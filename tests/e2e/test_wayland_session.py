@@ -14,7 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import fail, main, step, wait_until
 from test_drawing import client_point, rest_on_palette
 from test_wayland_pass import COLLAPSED, EXPANDED, PALETTE, SURFACE, WIDTH, HEIGHT, surface_problem, wait_size
-from wayland_harness import WaylandSession
+from sway_rig import SwaySession
+from wayland_harness import on_rig
 
 PRINT_DIALOG = "^Bildschirminhalt drucken$"
 INFO_BOX = "^Info$"
@@ -52,8 +53,8 @@ def fertig(s, palette):
     wait_size(s, palette, COLLAPSED)
 
 
-def session():
-    with WaylandSession(WIDTH, HEIGHT) as s:
+def session(rig):
+    with rig(WIDTH, HEIGHT) as s:
         # Written as the program's user, who must be able to replace it.
         owner = os.stat(s.config_dir)
         os.makedirs(os.path.dirname(settings_path(s)), exist_ok=True)
@@ -84,7 +85,7 @@ def session():
             fertig(s, palette)
 
         with step("the palette's stored position is written back unchanged at the close"):
-            s.sway(f"[pid={palette.pid}]", "kill")
+            s.close_window(palette)
             code = program.wait_exit(20)
             if code != 0:
                 fail(f"the program ended with {code} after its palette was closed")
@@ -93,4 +94,4 @@ def session():
 
 
 if __name__ == "__main__":
-    main([session])
+    main([on_rig(session, SwaySession)])

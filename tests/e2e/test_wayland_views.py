@@ -19,7 +19,8 @@ from test_views import (ANCHOR, CORNER, DRAG_END, INFO, LIGHT_GREY, MAGNIFIER_PO
                         text_panel_problem, zoom_problem, zoomed)
 from test_wayland_pass import (COLLAPSED, HEIGHT, PALETTE, SURFACE, WIDTH,
                                start_pass, wait_size)
-from wayland_harness import WaylandSession
+from sway_rig import SwaySession
+from wayland_harness import on_rig
 
 # Where the magnifier goes when the pointer moves on: its whole layer is away from the
 # first one and from the palette, so nothing of the first may be left on the screen.
@@ -34,8 +35,8 @@ def rest_on_palette_moving(s, palette):
     s.move_pointer(x + 1, y)
 
 
-def views():
-    with WaylandSession(WIDTH, HEIGHT) as s:
+def views(rig):
+    with rig(WIDTH, HEIGHT) as s:
         desktop_with_square(s)
         desktop = s.desktop
         program = s.start_program()
@@ -134,4 +135,4 @@ def views():
 
 
 if __name__ == "__main__":
-    main([views])
+    main([on_rig(views, SwaySession)])

@@ -10,34 +10,33 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import fail, main, step, wait_until
 from test_wayland_pass import COLLAPSED, HEIGHT, PALETTE, SURFACE, WIDTH, start_pass, wait_size
-from wayland_harness import PORTAL_FILE, WaylandSession
+from sway_rig import SwaySession
+from wayland_harness import on_rig
 
 
 def coverage_problem(s, surface, _palette):
-    """None when sway shows the surface visible over the whole output. Whether sway also
-    counts the X11 window as full screen varies from run to run, so that is not asked."""
-    node = s.view(surface)
-    box = node["rect"]
-    if node.get("visible") and (box["x"], box["y"], box["width"], box["height"]) \
-            == (0, 0, WIDTH, HEIGHT):
+    """None when the compositor shows the surface visible over the whole output. Whether
+    sway also counts the X11 window as full screen varies from run to run, so that is not
+    asked."""
+    state = s.state(surface)
+    if state.visible and state.rect == (0, 0, WIDTH, HEIGHT):
         return None
-    return f"the surface does not cover the output: {box}"
+    return f"the surface does not cover the output: {state.rect}"
 
 
-def through_xwayland():
-    with WaylandSession(WIDTH, HEIGHT, xwayland=True) as s:
+def through_xwayland(rig):
+    with rig(WIDTH, HEIGHT, xwayland=True) as s:
         program = s.start_program({"QT_QPA_PLATFORM": "xcb", "DISPLAY": s.x_display})
         palette = s.wait_window(PALETTE, timeout=20)
-        shell = s.view(palette).get("shell")
-        if shell != "xwayland":
-            fail(f"the palette is a window of sway's {shell!r} shell, not of Xwayland")
+        if not s.state(palette).x11:
+            fail(f"the palette is a Wayland window of {rig.rig}, not one of Xwayland")
         wait_size(s, palette, COLLAPSED)
 
         with step("Start freezes the output: the surface shows the desktop picture exactly"):
             surface, frame = start_pass(s, palette, coverage_problem)
             s.wait_desktop_shown(frame, "the surface after Start")
-            wait_until(lambda: not os.path.exists(PORTAL_FILE), 5,
-                       f"the portal's screenshot {PORTAL_FILE} is still there")
+            wait_until(lambda: not s.portal_files(), 5,
+                       lambda: f"the portal's screenshot {s.portal_files()} is still there")
 
         with step("Fertig by F9 closes the surface and the desktop shows again"):
             # Not a click: under this sway a click on the palette above the full-screen X11
@@ -51,4 +50,4 @@ def through_xwayland():
 
 
 if __name__ == "__main__":
-    main([through_xwayland])
+    main([on_rig(through_xwayland, SwaySession)])

@@ -1,33 +1,44 @@
-"""Drives the real program under a headless sway for the Wayland end-to-end tests.
+"""The compositor-neutral part of the Wayland end-to-end tests: `WaylandSession`.
 
 `WaylandSession` is the Wayland counterpart of harness.Session, with the same lifetime,
-evidence and screen comparisons: a headless sway (pixman renderer, no input devices) at a
-fixed output size with a known picture as its background, a private session bus with
-pipewire, xdg-desktop-portal and xdg-desktop-portal-wlr (optional, for the test without a
-portal), screenshots with grim, windows from sway's tree, the clipboard with wl-paste, and
-input through our own persistent virtual pointer and keyboard client, wlinput.
+evidence and screen comparisons: a private home, runtime and config folder, a known desktop
+picture, a private session bus with or without the screenshot portal, and the program started
+on the Wayland platform. A rig subclasses it for one compositor (sway_rig.SwaySession,
+gnome_rig.GnomeSession) and gives it:
 
-sway refuses to run as root, so as root (CI) everything runs as an unprivileged user that
-is created once; otherwise as the current user.
+- `_start_desktop()`: the compositor at the session's size showing `desktop_path`, the
+  session bus (`_start_bus`), and the portal with its back end when `portal` is set;
+- `_start_input()`: an object whose `send(command)` feeds one input command (below) and
+  returns once the compositor has it;
+- `screenshot(path=None)`: the whole output as a harness.Picture, without a pointer;
+- `set_background(path)`: the compositor's background, returning once it has taken it;
+- `window_list()`: every client window as a `WindowState`;
+- `activate(window)` and `close_window(window)`;
+- `portal_files()`: the screenshot files of its portal back end that are there now;
+- the clipboard (`clipboard_types`, `clipboard`, `clear_clipboard`) where wl-clipboard does
+  not reach it.
+
+Input commands, one a line: `move X Y`, `down B`, `up B` (1 left, 2 middle, 3 right),
+`wheel N` (forward for positive N), `keydown SYM`, `keyup SYM`, `key COMBO` (xdotool's
+syntax: "ctrl+s", "shift+alt+6", "Return") and `type TEXT`.
+
+The compositors refuse to run as root or should not, so as root (CI) everything runs as an
+unprivileged user that is created once; otherwise as the current user.
 """
 
 import contextlib
-import json
 import os
 import re
 import shutil
 import struct
 import subprocess
 import tempfile
-import time
 from collections import namedtuple
 
 import harness
 from harness import Process, Rect, Session, fail, make_test_picture, wait_until
 
 TEST_USER = "scrawlpad-e2e"
-OUTPUT = "HEADLESS-1"
-PORTAL_FILE = "/tmp/out.png"  # the wlroots portal has grim write every screenshot there
 
 # Every cursor name the compositor and Qt ask for: grim's pictures include the cursor,
 # which a person would not count as part of the screen, so the tests' cursors are empty.
@@ -69,7 +80,7 @@ def _test_user():
 _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>session</type>
+  <type>{kind}</type>
   <listen>unix:path={socket}</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
@@ -82,59 +93,25 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
 # No service folder: nothing is started on demand, so without the portals the program finds
 # no portal at all, as on a desktop that has none.
 
-_SWAY_CONFIG = """output {output} mode {width}x{height} position 0 0 bg {desktop} stretch
-seat seat0 xcursor_theme {cursor_theme} 24
-default_border none
-default_floating_border none
-focus_follows_mouse no
-floating_minimum_size 1 x 1
-xwayland {xwayland}
-"""
-# sway holds floating X11 windows to a least size larger than the collapsed palette; with
-# none, the palette keeps its own size through Xwayland as it does on Wayland.
-
-
-class InputClient(Process):
-    """wlinput, fed one command a line; each answer comes once sway has read the input."""
-
-    def __init__(self, args, env, log, user):
-        self.args, self.log = args, log
-        identity = {} if user is None else {"user": user[0], "group": user[1], "extra_groups": []}
-        with open(log + ".err", "wb") as err:
-            self.popen = subprocess.Popen(args, env=env, stdin=subprocess.PIPE,
-                                          stdout=subprocess.PIPE, stderr=err, process_group=0,
-                                          preexec_fn=harness._die_with_parent, **identity)
-        self.pid = self.popen.pid
-        if self._answer() != "ready":
-            fail("the input client did not start\n" + self.output())
-
-    def _answer(self):
-        line = self.popen.stdout.readline().decode(errors="replace").strip()
-        return line or f"no answer (exit code {self.popen.poll()})"
-
-    def send(self, command):
-        self.popen.stdin.write(command.encode() + b"\n")
-        self.popen.stdin.flush()
-        answer = self._answer()
-        if answer != "ok":
-            fail(f"input {command!r}: {answer}\n{self.output()}")
-
 
 class Window(namedtuple("Window", "title pid")):
-    """A window by its title and its client's process. Not by sway's node: a window that
-    is hidden and shown again is a new toplevel on Wayland, with a new node."""
+    """A window by its title and its client's process. Not by the compositor's own id: a
+    window that is hidden and shown again is a new toplevel on Wayland, with a new id."""
 
 
-def _tree_nodes(node):
-    yield node
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield from _tree_nodes(child)
+WindowState = namedtuple("WindowState", "title pid rect visible fullscreen focused floating x11")
+"""A client window as the compositor has it: its title, client process and client rectangle
+on the output; whether it is shown, full screen, has the keyboard focus, floats (is not tiled
+or maximized) and is an X11 window of Xwayland."""
 
 
 class WaylandSession(Session):
-    """A private headless sway with a known desktop picture, a session bus with or without
-    the screenshot portal, and a private home, runtime and config directory. With `xwayland`
-    sway runs an Xwayland server too, whose display is `x_display`."""
+    """A private compositor, given by the subclass, with a known desktop picture, a session
+    bus with or without the screenshot portal, and a private home, runtime and config
+    directory. With `xwayland` the compositor runs an Xwayland server too, whose display is
+    `x_display`."""
+
+    rig = None  # the compositor's name in messages
 
     def __init__(self, width, height, portal=True, layout="us", xwayland=False):
         super().__init__(width, height)
@@ -155,8 +132,8 @@ class WaylandSession(Session):
         self.runtime_dir = self._dir("runtime")
         os.chmod(self.runtime_dir, 0o700)
         self.config_dir = self._dir("home/.config")
-        cursor_root = self._dir("cursors")
-        _write_empty_cursor_theme(cursor_root, "empty")
+        self.cursor_root = self._dir("cursors")
+        _write_empty_cursor_theme(self.cursor_root, "empty")
         self.desktop_path = os.path.join(self.tmp, "desktop.png")
         make_test_picture(self.desktop_path, self.width, self.height)
         self.desktop = harness.Picture.load(self.desktop_path)
@@ -172,20 +149,19 @@ class WaylandSession(Session):
                     "XDG_CONFIG_HOME": self.config_dir,
                     "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
                     "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
-                    "XCURSOR_PATH": cursor_root, "XCURSOR_THEME": "empty", "XCURSOR_SIZE": "24",
-                    "LANG": os.environ.get("LANG", "C.UTF-8")}
+                    "XCURSOR_PATH": self.cursor_root, "XCURSOR_THEME": "empty",
+                    "XCURSOR_SIZE": "24", "LANG": os.environ.get("LANG", "C.UTF-8")}
         self.env.update((k, v) for k, v in os.environ.items()
                         if k in harness._KEPT_ENV or k.startswith(harness._KEPT_ENV_PREFIXES))
-        self._start_sway()
-        self._start_bus()
-        if self.portal:
-            self._start_portals()
-        self.wait_desktop_shown([], "sway's background with the desktop picture", timeout=10)
+        self._start_desktop()
         self.program = self._runnable(harness.PROGRAM)
-        self.input = InputClient([self._runnable(_input_client()), str(self.width),
-                                  str(self.height), self.layout],
-                                 self.env, os.path.join(self.tmp, "wlinput"), self.user)
-        self.processes.append(self.input)
+        self.input = self._start_input()
+
+    def _start_desktop(self):
+        raise NotImplementedError
+
+    def _start_input(self):
+        raise NotImplementedError
 
     def _runnable(self, path):
         """The executable itself when the session's user may run it, else a copy of it in
@@ -209,95 +185,33 @@ class WaylandSession(Session):
         self.processes.append(process)
         return process
 
-    def _start_sway(self):
-        config = os.path.join(self.tmp, "sway.conf")
+    def _start_bus(self, kind="session"):
+        """A private bus of that kind; its address goes into the session's environment."""
+        socket = os.path.join(self.tmp, f"{kind}-bus")
+        config = os.path.join(self.tmp, f"{kind}-bus.conf")
         with open(config, "w") as f:
-            f.write(_SWAY_CONFIG.format(output=OUTPUT, width=self.width, height=self.height,
-                                        desktop=self.desktop_path, cursor_theme="empty",
-                                        xwayland="enable" if self.xwayland else "disable"))
-        sway = self._spawn(["sway", "--config", config],
-                           dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
-                                WLR_LIBINPUT_NO_DEVICES="1", WLR_HEADLESS_OUTPUTS="1"), "sway")
-
-        def sockets():
-            if not sway.running():
-                fail("sway ended at its start\n" + sway.output())
-            names = os.listdir(self.runtime_dir)
-            display = [n for n in names if re.fullmatch(r"wayland-\d+", n)]
-            ipc = [n for n in names if n.startswith("sway-ipc.") and n.endswith(".sock")]
-            return (display[0], ipc[0]) if display and ipc else None
-
-        display, ipc = wait_until(sockets, 15, "sway opened no Wayland or IPC socket")
-        self.env.update(WAYLAND_DISPLAY=display, SWAYSOCK=os.path.join(self.runtime_dir, ipc),
-                        XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway")
-        wait_until(lambda: self._output_ready(), 10, f"sway shows no {OUTPUT} of the given size")
-        if self.xwayland:
-            self.x_display = self._xwayland_display()
-
-    def _xwayland_display(self):
-        """The display of sway's Xwayland, as sway hands it to the programs it starts."""
-        path = os.path.join(self.tmp, "x-display")
-        self.sway("exec", f"printenv DISPLAY > {path}.part && mv {path}.part {path}")
-
-        def written():
-            with contextlib.suppress(FileNotFoundError), open(path) as f:
-                return f.read().strip()
-            return None
-
-        display = wait_until(written, 10, "sway gave its programs no X display")
-        if not re.fullmatch(r":\d+", display):
-            fail(f"sway gave its programs the X display {display!r}")
-        return display
-
-    def _output_ready(self):
-        result = self.run("swaymsg", "--raw", "-t", "get_outputs", check=False)
-        if result.returncode != 0:
-            return False
-        outputs = json.loads(result.stdout)
-        return any(o["name"] == OUTPUT and o["active"] and
-                   (o["rect"]["width"], o["rect"]["height"]) == (self.width, self.height)
-                   for o in outputs)
-
-    def _start_bus(self):
-        socket = os.path.join(self.tmp, "bus")
-        config = os.path.join(self.tmp, "bus.conf")
-        with open(config, "w") as f:
-            f.write(_BUS_CONFIG.format(socket=socket))
+            f.write(_BUS_CONFIG.format(kind=kind, socket=socket))
         self._spawn(["dbus-daemon", "--nofork", "--nopidfile", f"--config-file={config}"],
-                    self.env, "dbus")
-        wait_until(lambda: os.path.exists(socket), 10, "the session bus did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket
+                    self.env, f"dbus-{kind}")
+        wait_until(lambda: os.path.exists(socket), 10, f"the {kind} bus did not start")
+        self.env[f"DBUS_{kind.upper()}_BUS_ADDRESS"] = "unix:path=" + socket
 
     def _bus_names(self):
         result = self.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                           "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames", check=False)
         return set(re.findall(r'string "([^"]+)"', result.stdout.decode()))
 
-    def _wait_bus_name(self, name):
-        wait_until(lambda: name in self._bus_names(), 15, f"{name} did not appear on the bus")
+    def _wait_bus_name(self, name, timeout=15):
+        wait_until(lambda: name in self._bus_names(), timeout, f"{name} did not appear on the bus")
 
-    def _start_portals(self):
-        # The program removes the portal's file after reading it; one left behind by another
-        # user would make every screenshot fail.
-        shared = PORTAL_FILE
-        owner = self.user[0] if self.user is not None else os.getuid()
-        if os.path.lexists(shared) and os.lstat(shared).st_uid != owner:
-            if os.getuid() != 0:
-                fail(f"{shared}, where the wlroots portal writes its screenshots, belongs to "
-                     "another user")
-            os.remove(shared)
-        # The wlroots portal needs pipewire up when it starts, and the portal front end reads
-        # which back ends there are when it starts: each waits for the one before it.
+    def _start_pipewire(self):
         self._spawn(["pipewire"], self.env, "pipewire")
         wait_until(lambda: os.path.exists(os.path.join(self.runtime_dir, "pipewire-0")), 10,
                    "pipewire opened no socket")
-        self._spawn(["/usr/libexec/xdg-desktop-portal-wlr", "--loglevel", "INFO"], self.env,
-                    "portal-wlr")
-        self._wait_bus_name("org.freedesktop.impl.portal.desktop.wlr")
-        # The front end offers screenshots only with a back end that can ask the user for
-        # access, which the wlroots one cannot: the GTK one does, as on a real desktop.
-        self._spawn(["/usr/libexec/xdg-desktop-portal-gtk"], self.env, "portal-gtk")
-        self._wait_bus_name("org.freedesktop.impl.portal.desktop.gtk")
+
+    def _start_portal_front_end(self):
+        """The portal front end, which reads which back ends there are when it starts: after
+        them."""
         self._spawn(["/usr/libexec/xdg-desktop-portal", "--replace"], self.env, "portal")
         self._wait_bus_name("org.freedesktop.portal.Desktop")
 
@@ -316,70 +230,58 @@ class WaylandSession(Session):
                  f"{result.stderr.decode(errors='replace').strip()}")
         return result
 
-    def sway(self, *command):
-        """Runs a sway command and fails unless every part of it succeeded."""
-        answers = json.loads(self.run("swaymsg", "--raw", *command).stdout)
-        if not all(a.get("success") for a in answers):
-            fail(f"swaymsg {' '.join(command)}: {answers}")
-
     # --- the screen
 
     def screenshot(self, path=None):
-        """The output as grim reads it from the compositor."""
-        blob = self.run("grim", "-o", OUTPUT, "-t", "ppm", "-").stdout
-        self.last_screenshot = harness.Picture.from_ppm(blob)
-        if path:
-            self.last_screenshot.save(path)
-        return self.last_screenshot
+        raise NotImplementedError
 
     def set_test_desktop(self):
-        """The desktop picture is sway's background from the start."""
+        """The desktop picture is the compositor's background from the start."""
+
+    def set_background(self, picture_path):
+        raise NotImplementedError
 
     def set_desktop(self, picture_path, exclude=None):
         self.desktop = harness.Picture.load(picture_path)
-        self.sway("output", OUTPUT, "bg", picture_path, "stretch")
+        self.set_background(picture_path)
         self.wait_desktop_shown(exclude or [], "the new desktop picture", timeout=10)
+
+    def portal_files(self):
+        raise NotImplementedError
 
     # --- windows
 
-    def tree(self):
-        return json.loads(self.run("swaymsg", "--raw", "-t", "get_tree").stdout)
-
-    def views(self):
-        """Every window of a client in sway's tree, as sway's node dictionaries."""
-        return [n for n in _tree_nodes(self.tree())
-                if n["type"] in ("con", "floating_con") and n.get("pid") is not None]
+    def window_list(self):
+        raise NotImplementedError
 
     def windows(self, name_regex):
         """The visible windows whose title matches the regular expression."""
         found = []
-        for node in self.views():
-            window = Window(name_regex, node["pid"])
-            if node.get("visible") and re.search(name_regex, node.get("name") or "") \
-                    and window not in found:
+        for state in self.window_list():
+            window = Window(name_regex, state.pid)
+            if state.visible and re.search(name_regex, state.title) and window not in found:
                 found.append(window)
         return found
 
-    def view(self, window):
-        """sway's node of the window, visible or not."""
-        nodes = [n for n in self.views() if n["pid"] == window.pid and
-                 re.search(window.title, n.get("name") or "")]
-        nodes.sort(key=lambda n: not n.get("visible"))
-        if not nodes:
-            fail(f"no window titled /{window.title}/ of process {window.pid} in sway's tree")
-        return nodes[0]
+    def state(self, window):
+        """The compositor's state of the window, visible or not."""
+        states = [w for w in self.window_list()
+                  if w.pid == window.pid and re.search(window.title, w.title)]
+        states.sort(key=lambda w: not w.visible)
+        if not states:
+            fail(f"no window titled /{window.title}/ of process {window.pid} in {self.rig}")
+        return states[0]
 
     def window_geometry(self, window):
-        """The window's client area on the output; there are no frames."""
-        node = self.view(window)
-        box = node["rect"]
-        client = Rect(box["x"], box["y"], box["width"], box["height"])
+        """The window's client area on the output; frames are not counted."""
+        client = self.state(window).rect
         return harness.Geometry(client, client, (0, 0, 0, 0))
 
     def activate(self, window):
-        self.sway(f"[con_id={self.view(window)['id']}]", "focus")
-        wait_until(lambda: self.view(window).get("focused"), 5,
-                   f"window /{window.title}/ did not get the focus")
+        raise NotImplementedError
+
+    def close_window(self, window):
+        raise NotImplementedError
 
     # --- input
 
@@ -442,12 +344,16 @@ class WaylandSession(Session):
     def clipboard(self, target="text/plain"):
         return self.run("wl-paste", "--no-newline", "--type", target).stdout
 
+    def clear_clipboard(self):
+        self.run("wl-copy", "--clear")
+
     # --- the program
 
     def start_program(self, extra_env=None, args=()):
         env = dict(self.env, QT_QPA_PLATFORM="wayland",
                    # No printer: CUPS is sought on a socket nothing listens on, with no
-                   # client.conf, and without a system bus no printer on the network.
+                   # client.conf, and without the session's own system bus no printer on the
+                   # network.
                    CUPS_SERVER=os.path.join(self.tmp, "no-cups.sock"),
                    CUPS_SERVERROOT=self._dir("cups-client"),
                    DBUS_SYSTEM_BUS_ADDRESS="unix:path=" + os.path.join(self.tmp, "no-bus"),
@@ -458,9 +364,10 @@ class WaylandSession(Session):
         return program
 
 
-def _input_client():
-    """wlinput is built beside the program."""
-    path = os.path.join(os.path.dirname(harness.PROGRAM), "scrawlpad_wlinput")
-    if not os.access(path, os.X_OK):
-        fail(f"the input client {path} is not built")
-    return path
+def on_rig(scenario, rig):
+    """The scenario as one of harness.main's, run with the session class of that rig."""
+    def run():
+        scenario(rig)
+
+    run.__name__ = f"{scenario.__name__}_on_{rig.rig}"
+    return run
