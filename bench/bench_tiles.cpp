@@ -128,7 +128,7 @@ void BM_DrawingPassMemory(benchmark::State& state)
     if (!ToolForm)
         FormenErzeugen();
     const QImage screen = screenImage();
-    setScreenReader([&screen] { return screen; });
+    setScreenReader([&screen] { return ScreenAnswer { screen, nullptr }; });
     ToolForm->ErsteAktivierung = false;
     ToolForm->selectWidth(3);
     ToolForm->selectColour(1);

@@ -4,6 +4,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -179,30 +181,174 @@ QImage takePortalFile(const QString& file, const timespec& asked)
 
 } // namespace
 
-// Receives the one Response of a request and ends the wait.
-class PortalResponse : public QObject {
+// One call of the portal's Screenshot and its one Response, which may come
+// at any time; or the news that the portal is gone: its call failed or it
+// left the bus.
+class PortalRequest : public QObject {
     Q_OBJECT
 public:
-    explicit PortalResponse(QEventLoop& loop)
-        : m_loop(loop)
+    PortalRequest(QDBusConnection bus, bool interactive)
+        : m_bus(std::move(bus))
+        , m_portal(portalService, m_bus, QDBusServiceWatcher::WatchForUnregistration)
     {
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &m_asked);
+        connect(&m_portal, &QDBusServiceWatcher::serviceUnregistered, this, &PortalRequest::lose);
+        const QString token = nextToken();
+        m_path = requestPath(m_bus, token);
+        if (!listen(m_path)) {
+            m_done = true;
+            return;
+        }
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            portalService, portalPath, screenshotInterface, QStringLiteral("Screenshot"));
+        const QVariantMap options { { QStringLiteral("handle_token"), token },
+            { QStringLiteral("interactive"), interactive } };
+        call << QString() << options;
+        auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, &PortalRequest::called);
     }
-    bool answered = false;
-    uint code = responseOther;
-    QVariantMap results;
 
-public slots:
-    void receive(uint response, const QVariantMap& answer)
+    ~PortalRequest() override
     {
-        answered = true;
-        code = response;
-        results = answer;
-        m_loop.quit();
+        stopListening();
+    }
+
+    // False when the request could not even be made.
+    bool made() const
+    {
+        return !m_done;
+    }
+
+    // The moment of the call, on the clock the file systems stamp new files with.
+    timespec asked() const
+    {
+        return m_asked;
+    }
+
+signals:
+    void responded(uint code, const QVariantMap& results);
+    void lost();
+
+private slots:
+    void receive(uint code, const QVariantMap& results)
+    {
+        if (std::exchange(m_done, true))
+            return;
+        stopListening();
+        emit responded(code, results);
     }
 
 private:
-    QEventLoop& m_loop;
+    bool listen(const QString& path)
+    {
+        return m_bus.connect(portalService, path, requestInterface, QStringLiteral("Response"), this,
+            SLOT(receive(uint, QVariantMap)));
+    }
+
+    void stopListening()
+    {
+        m_bus.disconnect(portalService, m_path, requestInterface, QStringLiteral("Response"), this,
+            SLOT(receive(uint, QVariantMap)));
+    }
+
+    void called(QDBusPendingCallWatcher* watcher)
+    {
+        watcher->deleteLater();
+        const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
+        if (reply.isError()) {
+            lose();
+            return;
+        }
+        // Portals older than the token scheme choose the path themselves.
+        const QString given = reply.value().path();
+        if (given != m_path && !m_done) {
+            stopListening();
+            m_path = given;
+            listen(m_path);
+        }
+    }
+
+    void lose()
+    {
+        if (std::exchange(m_done, true))
+            return;
+        stopListening();
+        emit lost();
+    }
+
+    QDBusConnection m_bus;
+    QDBusServiceWatcher m_portal;
+    QString m_path;
+    timespec m_asked {};
+    bool m_done = false;
 };
+
+namespace {
+
+// Set when the desktop's user has just said yes: the desktop answers the
+// next request without asking, and however long its picture takes, that
+// request must not be taken for another question.
+bool& allowedJustNow()
+{
+    static bool allowed = false;
+    return allowed;
+}
+
+struct Waited {
+    enum class Outcome { Responded, Lost, StillWaiting } outcome = Outcome::StillWaiting;
+    uint code = responseOther;
+    QVariantMap results;
+};
+
+// Runs the event loop until the request is answered or lost, or the limit has passed.
+Waited waitFor(PortalRequest& request, std::chrono::milliseconds limit)
+{
+    Waited waited;
+    if (!request.made()) {
+        waited.outcome = Waited::Outcome::Lost;
+        return waited;
+    }
+    QEventLoop loop;
+    QObject::connect(&request, &PortalRequest::responded, &loop, [&](uint code, const QVariantMap& results) {
+        waited = { Waited::Outcome::Responded, code, results };
+        loop.quit();
+    });
+    QObject::connect(&request, &PortalRequest::lost, &loop, [&] {
+        waited.outcome = Waited::Outcome::Lost;
+        loop.quit();
+    });
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    return waited;
+}
+
+// The picture a successful response names, read and its file removed where that is the portal's.
+QImage pictureOf(const QVariantMap& results, const timespec& asked)
+{
+    const QUrl uri(results.value(QStringLiteral("uri")).toString());
+    return uri.isLocalFile() ? takePortalFile(uri.toLocalFile(), asked) : QImage();
+}
+
+} // namespace
+
+DesktopQuestion::DesktopQuestion(std::unique_ptr<PortalRequest> request)
+    : m_request(std::move(request))
+{
+    const PortalRequest* asked = m_request.get();
+    connect(asked, &PortalRequest::responded, this, [this](uint code, const QVariantMap& results) {
+        if (code != responseSuccess) {
+            emit answered(Answer::Refused);
+            return;
+        }
+        // Read only to remove the portal's file; the next request takes the picture.
+        const bool taken = !pictureOf(results, m_request->asked()).isNull();
+        allowedJustNow() = taken;
+        emit answered(taken ? Answer::Allowed : Answer::Gone);
+    });
+    connect(asked, &PortalRequest::lost, this, [this] { emit answered(Answer::Gone); });
+}
+
+DesktopQuestion::~DesktopQuestion() = default;
 
 PortalScreenshot::PortalScreenshot(QDBusConnection bus, Timeouts timeouts)
     : m_bus(std::move(bus))
@@ -210,75 +356,45 @@ PortalScreenshot::PortalScreenshot(QDBusConnection bus, Timeouts timeouts)
 {
 }
 
-QImage PortalScreenshot::takeDesktop() const
+ScreenAnswer PortalScreenshot::takeDesktop() const
 {
-    QImage picture;
-    if (request(false, m_timeouts.unasked, picture) == Outcome::NotUnasked)
-        request(true, m_timeouts.asked, picture);
-    return picture;
+    if (!m_bus.isConnected())
+        return {};
+    if (std::exchange(allowedJustNow(), false)) {
+        ScreenAnswer answer = unasked(m_timeouts.asked);
+        // Not a question this time: a desktop that keeps the request that long fails.
+        answer.question.reset();
+        return answer;
+    }
+    return unasked(m_timeouts.unasked);
 }
 
-PortalScreenshot::Outcome PortalScreenshot::request(
-    bool interactive, std::chrono::milliseconds timeout, QImage& picture) const
+ScreenAnswer PortalScreenshot::unasked(std::chrono::milliseconds limit) const
 {
-    QDBusConnection bus = m_bus;
-    if (!bus.isConnected())
-        return Outcome::Failed;
-    QEventLoop loop;
-    PortalResponse response(loop);
-    const QString token = nextToken();
-    QString path = requestPath(bus, token);
-    const QString signal = QStringLiteral("Response");
-    const char* slot = SLOT(receive(uint, QVariantMap));
-    const auto listen = [&](const QString& at) {
-        return bus.connect(portalService, at, requestInterface, signal, &response, slot);
-    };
-    const auto stopListening = [&](const QString& at) {
-        bus.disconnect(portalService, at, requestInterface, signal, &response, slot);
-    };
-    if (!listen(path))
-        return Outcome::Failed;
+    auto request = std::make_unique<PortalRequest>(m_bus, false);
+    const Waited waited = waitFor(*request, limit);
+    switch (waited.outcome) {
+    case Waited::Outcome::StillWaiting:
+        return { QImage(), std::make_unique<DesktopQuestion>(std::move(request)) };
+    case Waited::Outcome::Lost:
+        return {};
+    case Waited::Outcome::Responded:
+        break;
+    }
+    if (waited.code == responseSuccess)
+        return { pictureOf(waited.results, request->asked()), nullptr };
+    if (waited.code == responseOther)
+        return { withDialog(), nullptr };
+    return {};
+}
 
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        portalService, portalPath, screenshotInterface, QStringLiteral("Screenshot"));
-    const QVariantMap options { { QStringLiteral("handle_token"), token },
-        { QStringLiteral("interactive"), interactive } };
-    call << QString() << options;
-    // The clock the file systems stamp new files with.
-    timespec asked {};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &asked);
-    bool callFailed = false;
-    QDBusPendingCallWatcher watcher(bus.asyncCall(call, int(timeout.count())));
-    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, [&] {
-        const QDBusPendingReply<QDBusObjectPath> reply = watcher;
-        if (reply.isError()) {
-            callFailed = true;
-            loop.quit();
-            return;
-        }
-        // Portals older than the token scheme choose the path themselves.
-        const QString given = reply.value().path();
-        if (given != path && !response.answered) {
-            stopListening(path);
-            path = given;
-            listen(path);
-        }
-    });
-    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    loop.exec();
-    stopListening(path);
-
-    if (callFailed || !response.answered)
-        return Outcome::Failed;
-    if (response.code == responseOther && !interactive)
-        return Outcome::NotUnasked;
-    if (response.code != responseSuccess)
-        return Outcome::Refused;
-    const QUrl uri(response.results.value(QStringLiteral("uri")).toString());
-    if (!uri.isLocalFile())
-        return Outcome::Failed;
-    picture = takePortalFile(uri.toLocalFile(), asked);
-    return picture.isNull() ? Outcome::Failed : Outcome::Taken;
+QImage PortalScreenshot::withDialog() const
+{
+    PortalRequest request(m_bus, true);
+    const Waited waited = waitFor(request, m_timeouts.asked);
+    if (waited.outcome != Waited::Outcome::Responded || waited.code != responseSuccess)
+        return {};
+    return pictureOf(waited.results, request.asked());
 }
 
 QImage primaryOutputOf(const QImage& picture, const QRect& desktop, const QRect& primary)
@@ -302,7 +418,7 @@ bool screenThroughPortal()
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-QImage readScreenThroughPortal(const QDBusConnection& bus, PortalScreenshot::Timeouts timeouts)
+ScreenAnswer readScreenThroughPortal(const QDBusConnection& bus, PortalScreenshot::Timeouts timeouts)
 {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -310,8 +426,9 @@ QImage readScreenThroughPortal(const QDBusConnection& bus, PortalScreenshot::Tim
     QRect desktop;
     for (const QScreen* screen : QGuiApplication::screens())
         desktop |= screen->geometry();
-    const QImage picture = PortalScreenshot(bus, timeouts).takeDesktop();
-    return primaryOutputOf(picture, desktop, primary->geometry());
+    ScreenAnswer answer = PortalScreenshot(bus, timeouts).takeDesktop();
+    answer.picture = primaryOutputOf(answer.picture, desktop, primary->geometry());
+    return answer;
 }
 
 #include "PortalScreenshot.moc"

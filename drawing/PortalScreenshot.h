@@ -2,42 +2,80 @@
 
 #include <QDBusConnection>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QString>
 
 #include <chrono>
+#include <memory>
+
+class PortalRequest;
+
+// A request of the portal that the desktop holds while it asks its user
+// whether the program may have the picture. It tells the answer once,
+// whenever that comes: there is no time limit on a user.
+class DesktopQuestion : public QObject {
+    Q_OBJECT
+public:
+    enum class Answer {
+        // The picture may be taken now; the desktop took one as it was
+        // answered, which may show what the user saw while answering, so it
+        // is not used.
+        Allowed,
+        Refused,
+        // The portal went away or failed.
+        Gone,
+    };
+    explicit DesktopQuestion(std::unique_ptr<PortalRequest> request);
+    ~DesktopQuestion() override;
+
+signals:
+    void answered(DesktopQuestion::Answer answer);
+
+private:
+    std::unique_ptr<PortalRequest> m_request;
+};
+
+// What asking for the screen gave: a picture, a null image when there is
+// none, or where the desktop first asks its user, the pending question.
+struct ScreenAnswer {
+    QImage picture;
+    std::unique_ptr<DesktopQuestion> question;
+};
 
 // A picture of the desktop through the desktop portal's Screenshot interface,
 // the only way a Wayland compositor hands out the screen. The portal answers
 // through a request object's Response signal; the wait for it runs the event
-// loop and ends after a timeout, so a portal that never answers cannot hang
-// the program.
+// loop.
 class PortalScreenshot {
 public:
     struct Timeouts {
-        // Asked without a dialog: the portal has nothing to wait for.
-        std::chrono::milliseconds unasked { 5000 };
-        // Asked with the desktop's dialog, which waits for the user.
+        // Asked without a dialog: a desktop that answers at once does so
+        // within this; one that does not is asking its user.
+        std::chrono::milliseconds unasked { 2000 };
+        // Asked with the desktop's dialog, which waits for the user, and the
+        // request that follows a user's yes, which the desktop answers
+        // without asking again however long its picture takes.
         std::chrono::milliseconds asked { 120000 };
     };
 
     explicit PortalScreenshot(QDBusConnection bus, Timeouts timeouts);
 
-    // The whole desktop of all outputs as the portal returned it, or a null
+    // The whole desktop of all outputs as the portal returned it, a null
     // image when there is no portal, it refused, did not answer in time or
-    // its file holds no picture. The portal's file is removed once its
-    // picture was read, and only when it is the user's own regular file
-    // straight inside a temporary folder (the runtime folder, TMPDIR or
-    // /tmp), or made during the request straight inside the folder some back
-    // ends save each screenshot into (Pictures, else home); any other file
-    // is the user's to keep.
-    // Asks without a dialog first, and with one only when the portal cannot
-    // take the picture unasked.
-    QImage takeDesktop() const;
+    // its file holds no picture, or the question when the desktop asks its
+    // user first. The portal's file is removed once its picture was read,
+    // and only when it is the user's own regular file straight inside a
+    // temporary folder (the runtime folder, TMPDIR or /tmp), or made during
+    // the request straight inside the folder some back ends save each
+    // screenshot into (Pictures, else home); any other file is the user's to
+    // keep. Asks without a dialog first, and with one only when the portal
+    // cannot take the picture unasked.
+    ScreenAnswer takeDesktop() const;
 
 private:
-    enum class Outcome { Taken, Refused, NotUnasked, Failed };
-    Outcome request(bool interactive, std::chrono::milliseconds timeout, QImage& picture) const;
+    ScreenAnswer unasked(std::chrono::milliseconds limit) const;
+    QImage withDialog() const;
 
     QDBusConnection m_bus;
     Timeouts m_timeouts;
@@ -55,5 +93,5 @@ QImage primaryOutputOf(const QImage& picture, const QRect& desktop, const QRect&
 bool screenThroughPortal();
 
 // The primary screen through the portal on a bus (the session's), in device
-// pixels; a null image when it cannot be read.
-QImage readScreenThroughPortal(const QDBusConnection& bus, PortalScreenshot::Timeouts timeouts);
+// pixels; a null image when it cannot be read, or the desktop's question.
+ScreenAnswer readScreenThroughPortal(const QDBusConnection& bus, PortalScreenshot::Timeouts timeouts);

@@ -1,6 +1,5 @@
 #include "drawing/ScreenCapture.h"
 
-#include "drawing/PortalScreenshot.h"
 #include "drawing/X11ScreenRead.h"
 
 #include <QGuiApplication>
@@ -11,7 +10,7 @@
 
 namespace {
 
-QImage readRealScreen()
+ScreenAnswer readRealScreen()
 {
     // A Wayland compositor hands out the screen only through the portal.
     if (screenThroughPortal())
@@ -23,7 +22,12 @@ QImage readRealScreen()
     // other monitors stay live and out of the picture.
     const QRect area = screen->geometry();
     const QPixmap grab = screen->grabWindow(0, 0, 0, area.width(), area.height());
-    return grab.toImage();
+    return { grab.toImage(), nullptr };
+}
+
+ScreenRead fromAnswer(ScreenAnswer answer)
+{
+    return { gdi::Bitmap::fromImage(answer.picture), std::move(answer.question) };
 }
 
 ScreenReader& currentReader()
@@ -66,15 +70,15 @@ void prepareScreenMemory()
         x11Reader()->prepareMemory(primaryScreenSize());
 }
 
-gdi::Bitmap readPrimaryScreen()
+ScreenRead readPrimaryScreen()
 {
     if (const ScreenReader& reader = currentReader())
-        return gdi::Bitmap::fromImage(reader());
+        return fromAnswer(reader());
     prepareScreenRead();
     if (x11Reader())
         if (gdi::Bitmap picture = x11Reader()->read(primaryScreenArea()); !picture.isEmpty())
-            return picture;
-    return gdi::Bitmap::fromImage(readRealScreen());
+            return { picture, nullptr };
+    return fromAnswer(readRealScreen());
 }
 
 QSize primaryScreenSize()

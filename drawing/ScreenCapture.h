@@ -1,19 +1,28 @@
 #pragma once
 
+#include "drawing/PortalScreenshot.h"
 #include "gdi/Bitmap.h"
 
 #include <QImage>
 
 #include <functional>
+#include <memory>
 
-// A stand-in for the screen: the picture it shows in device pixels, or a null
-// image for a screen that cannot be read.
-using ScreenReader = std::function<QImage()>;
+// A stand-in for the screen: the picture it shows in device pixels, a null
+// image for a screen that cannot be read, or the desktop's question.
+using ScreenReader = std::function<ScreenAnswer()>;
+
+// What reading the screen gave: the picture, empty when the screen cannot
+// be read; or, where the desktop first asks its user whether the program may
+// have it, the question, whose yes means the screen may be read now.
+struct ScreenRead {
+    gdi::Bitmap picture;
+    std::unique_ptr<DesktopQuestion> question;
+};
 
 // Reads the primary screen in device pixels, on X11 straight from the X
-// server into the picture's tiles. Returns an empty bitmap when the screen
-// cannot be read.
-gdi::Bitmap readPrimaryScreen();
+// server into the picture's tiles.
+ScreenRead readPrimaryScreen();
 // Connects to the X server and prepares what reading the screen needs, so
 // that the first read finds it ready; does nothing on other platforms.
 void prepareScreenRead();

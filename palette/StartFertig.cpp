@@ -4,15 +4,28 @@
 #include "app/Meldungsdialog.h"
 #include "app/ProcessMemory.h"
 #include "drawing/ScreenCapture.h"
+#include "palette/Kontextmenue.h"
 #include "palette/ToolForm.h"
 #include "surface/Surface.h"
 
+#include <QPushButton>
 #include <QWindow>
+
+namespace {
+
+QString unreadableScreenMessage()
+{
+    return QStringLiteral("Der Bildschirm kann nicht gelesen werden. Es wurde kein Bild aufgenommen.");
+}
+
+} // namespace
 
 #include <chrono>
 
 void TToolForm::StartFertigBtnClick()
 {
+    if (startPending())
+        return;
     switch (StartFertigStatus) {
     case PassState::Idle:
         if (!BildschirmEinfrieren())
@@ -54,16 +67,61 @@ bool TToolForm::BildschirmEinfrieren()
     m_surface->prepareBackBuffer();
     prepareScreenMemory();
     waitUntil(repainted);
-    const gdi::Bitmap capture = readPrimaryScreen();
-    if (capture.isEmpty()) {
-        show();
-        Meldungsdialog(QStringLiteral("Der Bildschirm kann nicht gelesen werden. "
-                                      "Es wurde kein Bild aufgenommen."),
-            Meldungsart::Fehler);
+    ScreenRead read = readPrimaryScreen();
+    if (read.question) {
+        awaitDesktopAnswer(std::move(read.question));
         return false;
     }
-    takeCapture(capture);
+    if (read.picture.isEmpty()) {
+        show();
+        Meldungsdialog(unreadableScreenMessage(), Meldungsart::Fehler);
+        return false;
+    }
+    takeCapture(read.picture);
     return true;
+}
+
+bool TToolForm::startPending() const
+{
+    return m_question != nullptr;
+}
+
+void TToolForm::awaitDesktopAnswer(std::unique_ptr<DesktopQuestion> question)
+{
+    m_question = std::move(question);
+    connect(m_question.get(), &DesktopQuestion::answered, this, &TToolForm::desktopAnswered);
+    show();
+    showStartPending(true);
+}
+
+void TToolForm::desktopAnswered(DesktopQuestion::Answer answer)
+{
+    // Not deleted in its own signal.
+    m_question.release()->deleteLater();
+    showStartPending(false);
+    switch (answer) {
+    case DesktopQuestion::Answer::Allowed:
+        StartFertigBtnClick();
+        break;
+    case DesktopQuestion::Answer::Refused:
+        Meldungsdialog(QStringLiteral("Der Desktop hat das Bild des Bildschirms verweigert; es wurde kein "
+                                      "Bild aufgenommen. Ob Programme Bildschirmfotos aufnehmen dürfen, "
+                                      "wird in den Einstellungen des Desktops festgelegt, meist unter "
+                                      "„Datenschutz“ oder „Apps“."),
+            Meldungsart::Fehler);
+        break;
+    case DesktopQuestion::Answer::Gone:
+        Meldungsdialog(unreadableScreenMessage(), Meldungsart::Fehler);
+        break;
+    }
+}
+
+void TToolForm::showStartPending(bool pending)
+{
+    // In this order: a button that is disabled lets go of its pressed state.
+    StartFertigBtn->setEnabled(!pending);
+    StartFertigBtn->setDown(pending);
+    PopupMenu1->Item(QStringLiteral("StartFertig1"))->setEnabled(!pending);
 }
 
 void TToolForm::releasePictures()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/DrawingState.h"
+#include "drawing/PortalScreenshot.h"
 #include "settings/ProgramSettings.h"
 #include "surface/PaletteLink.h"
 
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QFileDialog;
@@ -61,8 +63,11 @@ public:
 
     void StartFertigBtnClick();
     // Freezes the primary screen into the pictures and shows the surface.
-    // Returns false, having told the user, when the screen cannot be read.
+    // Returns false, having told the user, when the screen cannot be read,
+    // and while the desktop asks its user whether the program may read it.
     bool BildschirmEinfrieren();
+    // Whether a Start waits for the desktop's question to be answered.
+    bool startPending() const;
     // Lets go of the last pass's pictures.
     void releasePictures();
     // Sets up the four pictures from a screen picture and shows the surface.
@@ -173,6 +178,12 @@ private:
     bool m_startRequested = false;
     // Set while Timer1 runs the automatic start.
     bool m_automaticStartRunning = false;
+    // The Start waits with its button pressed and the palette idle; the
+    // answer starts as a click would, or brings the palette back.
+    void awaitDesktopAnswer(std::unique_ptr<DesktopQuestion> question);
+    void desktopAnswered(DesktopQuestion::Answer answer);
+    void showStartPending(bool pending);
+    std::unique_ptr<DesktopQuestion> m_question;
     Surface* m_surface = nullptr;
     // Puts the button of a selection command down (releasing the others of its group).
     void showSelection(const Befehlseintrag& entry);

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         screenPicture = knownPicture(320, 200);
-        setScreenReader([this] { return screenPicture; });
+        setScreenReader([this] { return ScreenAnswer { screenPicture, nullptr }; });
         setMessageObserver([this](const QString& text, Meldungsart art) {
             messages.push_back({ text, art });
         });

@@ -1,20 +1,27 @@
 #include "FormFixture.h"
 #include "drawing/PortalScreenshot.h"
+#include "drawing/ScreenCapture.h"
+#include "palette/Kontextmenue.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -69,7 +76,8 @@ private:
     static inline int s_count = 0;
 };
 
-enum class Answer { Picture, Cancelled, Other, Silent };
+// Held: not answered until the test says so, as a desktop asking its user.
+enum class Answer { Picture, Cancelled, Other, Silent, Held };
 
 // The portal's Screenshot interface: answers each request with the next of
 // its answers (the last one repeats), through the request's Response signal
@@ -107,9 +115,24 @@ public slots:
         const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                                  .arg(sender, options.value(QStringLiteral("handle_token")).toString());
         const Answer answer = m_answers[std::min(interactive.size(), m_answers.size()) - 1];
-        if (answer != Answer::Silent)
+        if (answer == Answer::Held)
+            m_held = path;
+        else if (answer != Answer::Silent)
             QTimer::singleShot(0, this, [this, path, answer] { respond(path, answer); });
         return QDBusObjectPath(path);
+    }
+
+public:
+    // Answers the request held last, as the desktop does once its user has.
+    void answerHeld(Answer answer)
+    {
+        respond(m_held, answer);
+    }
+
+    // The portal leaves the bus, as when it crashes.
+    void leave()
+    {
+        m_bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
     }
 
 private:
@@ -132,6 +155,7 @@ private:
     std::vector<Answer> m_answers;
     QString m_file;
     QImage m_saves;
+    QString m_held;
 };
 
 constexpr PortalScreenshot::Timeouts quick { 200ms, 200ms };
@@ -206,9 +230,11 @@ protected:
         ASSERT_TRUE(desktop.save(portalFile));
     }
 
-    std::unique_ptr<FakePortal> portal(std::vector<Answer> answers)
+    // With `savesAnew`, the portal writes the desktop's picture at each answer.
+    std::unique_ptr<FakePortal> portal(std::vector<Answer> answers, bool savesAnew = false)
     {
-        return std::make_unique<FakePortal>(bus.connect(), std::move(answers), portalFile);
+        return std::make_unique<FakePortal>(
+            bus.connect(), std::move(answers), portalFile, savesAnew ? desktop : QImage());
     }
 
     PrivateBus bus;
@@ -224,23 +250,28 @@ TEST_F(PortalFixture, AnswersGiveThePictureOnlyWhenThePortalHandsOneOut)
         std::vector<Answer> answers;
         std::vector<bool> interactive; // the requests made, in order
         bool taken;
+        // An unasked request not answered at once: the desktop asks its user.
+        bool asking;
     } cases[] = {
-        { "taken unasked", { Answer::Picture }, { false }, true },
-        { "cancelled", { Answer::Cancelled }, { false }, false },
+        { "taken unasked", { Answer::Picture }, { false }, true, false },
+        { "cancelled", { Answer::Cancelled }, { false }, false, false },
         { "not unasked, then taken with the dialog", { Answer::Other, Answer::Picture }, { false, true },
-            true },
+            true, false },
         { "not unasked, then cancelled in the dialog", { Answer::Other, Answer::Cancelled }, { false, true },
-            false },
-        { "not at all", { Answer::Other }, { false, true }, false },
-        { "never answered", { Answer::Silent }, { false }, false },
-        { "not unasked, then never answered", { Answer::Other, Answer::Silent }, { false, true }, false },
+            false, false },
+        { "not at all", { Answer::Other }, { false, true }, false, false },
+        { "not answered at once", { Answer::Silent }, { false }, false, true },
+        { "not unasked, then the dialog never answered", { Answer::Other, Answer::Silent }, { false, true },
+            false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(desktop.save(portalFile));
         const auto fake = portal(c.answers);
-        const QImage picture = PortalScreenshot(bus.connect(), quick).takeDesktop();
+        const ScreenAnswer answer = PortalScreenshot(bus.connect(), quick).takeDesktop();
+        const QImage& picture = answer.picture;
         EXPECT_EQ(fake->interactive, c.interactive);
+        EXPECT_EQ(answer.question != nullptr, c.asking);
         if (c.taken)
             EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), desktop);
         else
@@ -352,7 +383,7 @@ TEST_F(PortalFixture, OnlyThePortalsOwnPictureIsRemovedAfterReading)
         std::this_thread::sleep_for(30ms);
         const FakePortal fake(bus.connect(), { Answer::Picture }, own.path(QString::fromLatin1(c.named)),
             portalSaves ? desktop : QImage());
-        const QImage picture = PortalScreenshot(bus.connect(), quick).takeDesktop();
+        const QImage picture = PortalScreenshot(bus.connect(), quick).takeDesktop().picture;
         if (c.taken)
             EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), desktop);
         else
@@ -363,33 +394,153 @@ TEST_F(PortalFixture, OnlyThePortalsOwnPictureIsRemovedAfterReading)
 
 TEST_F(PortalFixture, NoPortalOnTheBusOrNoBusGivesNoPicture)
 {
-    EXPECT_TRUE(PortalScreenshot(bus.connect(), { 10s, 10s }).takeDesktop().isNull())
+    EXPECT_TRUE(PortalScreenshot(bus.connect(), { 10s, 10s }).takeDesktop().picture.isNull())
         << "the call fails at once rather than after the timeout";
     EXPECT_TRUE(PortalScreenshot(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
                                      QStringLiteral("scrawlpad-test-nobus")),
         quick)
                     .takeDesktop()
-                    .isNull());
+                    .picture.isNull());
     QDBusConnection::disconnectFromBus(QStringLiteral("scrawlpad-test-nobus"));
 }
 
-TEST_F(PortalFixture, AStartThePortalRefusesShowsTheErrorAndThePaletteStaysIdle)
+const QString unreadable
+    = QStringLiteral("Der Bildschirm kann nicht gelesen werden. Es wurde kein Bild aufgenommen.");
+const QString refusedByTheDesktop = QStringLiteral("Der Desktop hat das Bild des Bildschirms verweigert");
+
+TEST_F(PortalFixture, AStartThePortalCancelsAtOnceShowsTheErrorAndThePaletteStaysIdle)
 {
-    for (const Answer answer : { Answer::Cancelled, Answer::Silent }) {
-        messages.clear();
-        const auto fake = portal({ answer });
-        QDBusConnection client = bus.connect();
-        setScreenReader([&] { return readScreenThroughPortal(client, quick); });
+    const auto fake = portal({ Answer::Cancelled });
+    QDBusConnection client = bus.connect();
+    setScreenReader([&] { return readScreenThroughPortal(client, quick); });
+    showPalette();
+    ToolForm->StartFertigBtnClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, unreadable);
+    EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
+    EXPECT_EQ(ToolForm->StartFertigStatus, 0);
+    EXPECT_FALSE(ScreenForm->isVisible());
+    EXPECT_TRUE(ToolForm->isVisible());
+}
+
+// A Start whose request the desktop holds while it asks its user.
+class QuestionFixture : public PortalFixture {
+protected:
+    void SetUp() override
+    {
+        PortalFixture::SetUp();
+        // The desktop's picture as large as the offscreen screen, saved anew at each answer.
+        const QSize screen = primaryScreenSize();
+        desktop = knownPicture(screen.width(), screen.height());
+        fake = portal({ Answer::Held, Answer::Picture }, true);
+        client = bus.connect();
+    }
+
+    void start(PortalScreenshot::Timeouts timeouts)
+    {
+        setScreenReader([this, timeouts] { return readScreenThroughPortal(client, timeouts); });
         showPalette();
         ToolForm->StartFertigBtnClick();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text,
-            QStringLiteral("Der Bildschirm kann nicht gelesen werden. Es wurde kein Bild aufgenommen."));
-        EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
-        EXPECT_EQ(ToolForm->StartFertigStatus, 0);
-        EXPECT_FALSE(ScreenForm->isVisible());
-        EXPECT_TRUE(ToolForm->isVisible());
     }
+
+    static bool pending()
+    {
+        const QAction* item = ToolForm->PopupMenu1->Item(QStringLiteral("StartFertig1"));
+        return ToolForm->isVisible() && ToolForm->StartFertigBtn->isDown()
+            && !ToolForm->StartFertigBtn->isEnabled() && !item->isEnabled()
+            && ToolForm->StartFertigStatus == 0 && !ScreenForm->isVisible();
+    }
+
+    static bool idle()
+    {
+        const QAction* item = ToolForm->PopupMenu1->Item(QStringLiteral("StartFertig1"));
+        return ToolForm->isVisible() && !ToolForm->StartFertigBtn->isDown()
+            && ToolForm->StartFertigBtn->isEnabled() && item->isEnabled() && ToolForm->StartFertigStatus == 0
+            && !ScreenForm->isVisible();
+    }
+
+    // Runs the event loop until the condition holds; false after a generous guard.
+    static bool eventually(const std::function<bool()>& condition, std::chrono::seconds guard = 30s)
+    {
+        QDeadlineTimer deadline(guard);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return condition();
+    }
+
+    std::unique_ptr<FakePortal> fake;
+    QDBusConnection client { QString() };
+};
+
+TEST_F(QuestionFixture, WhileTheDesktopAsksStartIsPendingAndASecondStartDoesNothing)
+{
+    start(quick);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(pending());
+    ToolForm->StartFertigBtnClick();
+    ToolForm->requestStart();
+    QTest::keyClick(ToolForm, Qt::Key_F9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake->interactive, std::vector<bool> { false }) << "a second request was made";
+    EXPECT_TRUE(pending());
+}
+
+TEST_F(QuestionFixture, TheDesktopsAnswerEndsThePendingStart)
+{
+    const struct {
+        const char* name;
+        // How the desktop answers the held request; nothing: it leaves the bus.
+        std::optional<Answer> answer;
+        // The message shown; empty: the screen is frozen.
+        QString message;
+    } cases[] = {
+        { "allowed", Answer::Picture, QString() },
+        { "denied", Answer::Other, refusedByTheDesktop },
+        { "the dialog closed", Answer::Cancelled, refusedByTheDesktop },
+        { "the portal gone", std::nullopt, unreadable },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The last case's portal leaves the bus before this one takes its name.
+        fake.reset();
+        fake = portal({ Answer::Held, Answer::Picture }, true);
+        messages.clear();
+        start(quick);
+        ASSERT_TRUE(pending());
+        if (c.answer)
+            fake->answerHeld(*c.answer);
+        else
+            fake->leave();
+        if (c.message.isEmpty()) {
+            ASSERT_TRUE(eventually([] { return ScreenForm->isVisible(); })) << "not frozen";
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(ToolForm->StartFertigStatus, 1);
+            EXPECT_EQ(ToolForm->drawing.OrigBmp.toImage().convertToFormat(QImage::Format_RGB32), desktop);
+            EXPECT_EQ(fake->interactive, (std::vector<bool> { false, false }))
+                << "as a click on Start after the yes";
+            ToolForm->StartFertigBtnClick();
+        } else {
+            ASSERT_TRUE(eventually([this] { return !messages.empty(); })) << "no message";
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.startsWith(c.message)) << messages[0].text.toStdString();
+            EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
+            EXPECT_EQ(fake->interactive, std::vector<bool> { false }) << "asked again after the answer";
+        }
+        EXPECT_TRUE(eventually(idle)) << "the palette is not idle again";
+        EXPECT_FALSE(QFile::exists(portalFile)) << "the portal's file outlived the answer";
+    }
+}
+
+// The program's own time limits, as it runs: an answer after a minute still freezes.
+TEST_F(QuestionFixture, AnAnswerAfterAMinuteStillFreezes)
+{
+    start({});
+    ASSERT_TRUE(pending());
+    QTimer::singleShot(60s, fake.get(), [this] { fake->answerHeld(Answer::Picture); });
+    ASSERT_TRUE(eventually([] { return !pending(); }, 90s));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(eventually([] { return ScreenForm->isVisible(); })) << "not frozen";
+    EXPECT_EQ(ToolForm->drawing.OrigBmp.toImage().convertToFormat(QImage::Format_RGB32), desktop);
 }
 
 TEST_F(PortalFixture, AStartThroughThePortalFreezesThePrimaryScreensPart)

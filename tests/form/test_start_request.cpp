@@ -18,7 +18,7 @@ protected:
             ++captures;
             if (duringCapture)
                 duringCapture();
-            return screenPicture;
+            return ScreenAnswer { screenPicture, nullptr };
         });
     }
 
