@@ -1,0 +1,520 @@
+#include "drawing/WlrScreenCopy.h"
+
+#include "drawing/PortalScreenshot.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+#include <wayland-client.h>
+#include <wlr-screencopy-unstable-v1-client-protocol.h>
+#include <xdg-output-unstable-v1-client-protocol.h>
+
+namespace {
+
+constexpr int T = gdi::Bitmap::TileSize;
+constexpr std::size_t kTilePixels = std::size_t(T) * T;
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+// DRM's codes for the orders with blue in the high byte, which wl_shm shares.
+constexpr std::uint32_t kXbgr8888 = 0x34324258u;
+constexpr std::uint32_t kAbgr8888 = 0x34324241u;
+// How long the compositor may take to describe or copy a frame; a
+// compositor that takes longer leaves the screen to the portal.
+constexpr std::chrono::milliseconds kAnswerTime { 3000 };
+
+bool blueInHighByte(std::uint32_t format)
+{
+    return format == kXbgr8888 || format == kAbgr8888;
+}
+
+// A pixel of 0x??BBGGRR as the tiles keep it, 0xFFRRGGBB.
+constexpr std::uint32_t fromBlueHigh(std::uint32_t word)
+{
+    return kOpaque | ((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu);
+}
+
+// A row of a tile made opaque, with red and blue swapped where the frame
+// keeps blue high. The tiles are written past the cache: a screen is more
+// than the cache holds. Tile rows are aligned to 16 bytes.
+template <bool BlueHigh> void moveTileRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in)
+{
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(int(kOpaque));
+    for (int x = 0; x < T; x += 4) {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        if constexpr (BlueHigh) {
+            const __m128i low = _mm_set1_epi32(0xFF);
+            const __m128i green = _mm_and_si128(pixels, _mm_set1_epi32(0xFF00));
+            const __m128i red = _mm_slli_epi32(_mm_and_si128(pixels, low), 16);
+            const __m128i blue = _mm_and_si128(_mm_srli_epi32(pixels, 16), low);
+            pixels = _mm_or_si128(_mm_or_si128(red, green), blue);
+        }
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(pixels, opaque));
+    }
+#else
+    for (int x = 0; x < T; ++x)
+        out[x] = BlueHigh ? fromBlueHigh(in[x]) : in[x] | kOpaque;
+#endif
+}
+
+// Moves one row of the frame into its row of tiles; the part of the last
+// tile right of the frame is black.
+template <bool BlueHigh> void moveRowIntoTiles(const std::uint32_t* in, int width, std::uint32_t* out)
+{
+    const int whole = width / T;
+    for (int column = 0; column < whole; ++column, in += T, out += kTilePixels)
+        moveTileRow<BlueHigh>(out, in);
+    const int rest = width % T;
+    if (rest == 0)
+        return;
+    for (int x = 0; x < rest; ++x)
+        out[x] = BlueHigh ? fromBlueHigh(in[x]) : in[x] | kOpaque;
+    std::fill(out + rest, out + T, kOpaque);
+}
+
+template <bool BlueHigh>
+void moveRowsIntoTiles(const ShmFrame& frame, const unsigned char* pixels, std::uint32_t* tiles)
+{
+    const std::size_t columns = std::size_t((frame.width + T - 1) / T);
+    const std::ptrdiff_t stride = frame.yInverted ? -std::ptrdiff_t(frame.stride) : frame.stride;
+    const unsigned char* first
+        = frame.yInverted ? pixels + std::ptrdiff_t(frame.height - 1) * frame.stride : pixels;
+    // Row by row of the frame, in the order the compositor wrote them.
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(first + y * stride);
+        moveRowIntoTiles<BlueHigh>(
+            in, frame.width, tiles + std::size_t(y / T) * columns * kTilePixels + std::size_t(y % T) * T);
+    }
+    // The rows of the last row of tiles below the frame.
+    if (const int used = frame.height % T; used != 0) {
+        std::uint32_t* lastRow = tiles + std::size_t(frame.height / T) * columns * kTilePixels;
+        for (std::size_t column = 0; column < columns; ++column) {
+            std::uint32_t* tile = lastRow + column * kTilePixels;
+            std::fill(tile + std::size_t(used) * T, tile + kTilePixels, kOpaque);
+        }
+    }
+#if defined(__SSE2__)
+    // Writes past the cache are not ordered with later ones; other threads
+    // see the tiles once these are done.
+    _mm_sfence();
+#endif
+}
+
+} // namespace
+
+bool readableShmFormat(std::uint32_t format)
+{
+    return format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888 || blueInHighByte(format);
+}
+
+void moveFrameIntoTiles(const ShmFrame& frame, const unsigned char* pixels, std::uint32_t* tiles)
+{
+    if (blueInHighByte(frame.format))
+        moveRowsIntoTiles<true>(frame, pixels, tiles);
+    else
+        moveRowsIntoTiles<false>(frame, pixels, tiles);
+}
+
+// An output as the compositor describes it; its position comes from
+// xdg-output, which a compositor may lack.
+struct WlrScreenCopy::Output {
+    wl_output* proxy = nullptr;
+    std::uint32_t version = 0;
+    std::uint32_t global = 0;
+    zxdg_output_v1* xdg = nullptr;
+    QPoint position;
+    bool positioned = false;
+    std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+
+    ~Output()
+    {
+        if (xdg)
+            zxdg_output_v1_destroy(xdg);
+        // Version 3 is the first that can be released.
+        if (version >= 3)
+            wl_output_release(proxy);
+        else
+            wl_output_destroy(proxy);
+    }
+};
+
+struct WlrScreenCopy::Connection {
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_shm* shm = nullptr;
+    zwlr_screencopy_manager_v1* manager = nullptr;
+    std::uint32_t managerVersion = 0;
+    zxdg_output_manager_v1* xdgManager = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs;
+
+    ~Connection()
+    {
+        outputs.clear();
+        if (xdgManager)
+            zxdg_output_manager_v1_destroy(xdgManager);
+        if (manager)
+            zwlr_screencopy_manager_v1_destroy(manager);
+        if (shm)
+            wl_shm_destroy(shm);
+        if (registry)
+            wl_registry_destroy(registry);
+        if (display)
+            wl_display_disconnect(display);
+    }
+
+    bool broken() const
+    {
+        return !display || wl_display_get_error(display) != 0;
+    }
+
+    // Reads and handles the compositor's events until done() or the
+    // compositor fails or takes longer than kAnswerTime.
+    bool dispatchUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
+        while (!done()) {
+            if (wl_display_prepare_read(display) != 0) {
+                if (wl_display_dispatch_pending(display) < 0)
+                    return false;
+                continue;
+            }
+            if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+                wl_display_cancel_read(display);
+                return false;
+            }
+            const auto left
+                = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd socket { wl_display_get_fd(display), POLLIN, 0 };
+            const int ready = left.count() > 0 ? poll(&socket, 1, int(left.count())) : 0;
+            if (ready <= 0) {
+                wl_display_cancel_read(display);
+                if (ready < 0 && errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Waits until the compositor has handled every request sent so far.
+    bool roundtrip()
+    {
+        bool done = false;
+        static constexpr wl_callback_listener listener { [](void* data, wl_callback* callback,
+                                                             std::uint32_t) {
+            *static_cast<bool*>(data) = true;
+            wl_callback_destroy(callback);
+        } };
+        wl_callback* callback = wl_display_sync(display);
+        wl_callback_add_listener(callback, &listener, &done);
+        // A callback not answered in time stays with the broken connection.
+        return dispatchUntil([&] { return done; });
+    }
+
+    void describeOutput(Output& output)
+    {
+        static constexpr zxdg_output_v1_listener listener {
+            .logical_position =
+                [](void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+                    auto* output = static_cast<Output*>(data);
+                    output->position = QPoint(x, y);
+                    output->positioned = true;
+                },
+            .logical_size = [](void*, zxdg_output_v1*, std::int32_t, std::int32_t) {},
+            .done = [](void*, zxdg_output_v1*) {},
+            .name = [](void*, zxdg_output_v1*, const char*) {},
+            .description = [](void*, zxdg_output_v1*, const char*) {},
+        };
+        if (!xdgManager || output.xdg)
+            return;
+        output.xdg = zxdg_output_manager_v1_get_xdg_output(xdgManager, output.proxy);
+        zxdg_output_v1_add_listener(output.xdg, &listener, &output);
+    }
+
+    void addOutput(std::uint32_t global, std::uint32_t version)
+    {
+        static constexpr wl_output_listener listener {
+            .geometry = [](void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                            std::int32_t, const char*, const char*,
+                            std::int32_t transform) { static_cast<Output*>(data)->transform = transform; },
+            .mode = [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
+            .done = [](void*, wl_output*) {},
+            .scale = [](void*, wl_output*, std::int32_t) {},
+            .name = [](void*, wl_output*, const char*) {},
+            .description = [](void*, wl_output*, const char*) {},
+        };
+        auto output = std::make_unique<Output>();
+        output->global = global;
+        output->version = std::min(version, 3u);
+        output->proxy = static_cast<wl_output*>(
+            wl_registry_bind(registry, global, &wl_output_interface, output->version));
+        wl_output_add_listener(output->proxy, &listener, output.get());
+        describeOutput(*output);
+        outputs.push_back(std::move(output));
+    }
+
+    void addGlobal(std::uint32_t global, const char* interface, std::uint32_t version)
+    {
+        const auto bind = [&](const wl_interface* type, std::uint32_t highest) {
+            return wl_registry_bind(registry, global, type, std::min(version, highest));
+        };
+        if (std::strcmp(interface, wl_shm_interface.name) == 0 && !shm) {
+            shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
+        } else if (std::strcmp(interface, zwlr_screencopy_manager_v1_interface.name) == 0 && !manager) {
+            managerVersion = std::min(version, 3u);
+            manager = static_cast<zwlr_screencopy_manager_v1*>(
+                bind(&zwlr_screencopy_manager_v1_interface, managerVersion));
+        } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !xdgManager) {
+            xdgManager = static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 1));
+            for (const auto& output : outputs)
+                describeOutput(*output);
+        } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
+            addOutput(global, version);
+        }
+    }
+
+    void removeGlobal(std::uint32_t global)
+    {
+        std::erase_if(outputs, [&](const auto& output) { return output->global == global; });
+    }
+
+    static std::unique_ptr<Connection> open(const QByteArray& name)
+    {
+        static constexpr wl_registry_listener listener {
+            .global =
+                [](void* data, wl_registry*, std::uint32_t global, const char* interface,
+                    std::uint32_t version) {
+                    static_cast<Connection*>(data)->addGlobal(global, interface, version);
+                },
+            .global_remove
+            = [](void* data, wl_registry*,
+                  std::uint32_t global) { static_cast<Connection*>(data)->removeGlobal(global); },
+        };
+        auto connection = std::make_unique<Connection>();
+        connection->display = wl_display_connect(name.isEmpty() ? nullptr : name.constData());
+        if (!connection->display)
+            return {};
+        connection->registry = wl_display_get_registry(connection->display);
+        wl_registry_add_listener(connection->registry, &listener, connection.get());
+        // The globals, then the outputs' descriptions.
+        if (!connection->roundtrip() || !connection->roundtrip())
+            return {};
+        if (!connection->manager || !connection->shm)
+            return {};
+        return connection;
+    }
+
+    // The output at the position in the layout; where the compositor tells
+    // no positions, its only output.
+    Output* outputAt(QPoint position) const
+    {
+        for (const auto& output : outputs)
+            if (output->positioned && output->position == position)
+                return output.get();
+        const bool positions = std::any_of(
+            outputs.begin(), outputs.end(), [](const auto& output) { return output->positioned; });
+        return outputs.size() == 1 && !positions ? outputs.front().get() : nullptr;
+    }
+};
+
+// Shared memory the compositor copies frames of one layout into, kept for the
+// next read.
+struct WlrScreenCopy::Buffer {
+    wl_buffer* proxy = nullptr;
+    unsigned char* pixels = nullptr;
+    std::size_t bytes = 0;
+    ShmFrame layout;
+
+    ~Buffer()
+    {
+        if (proxy)
+            wl_buffer_destroy(proxy);
+        if (pixels)
+            munmap(pixels, bytes);
+    }
+
+    static std::unique_ptr<Buffer> make(wl_shm* shm, const ShmFrame& layout)
+    {
+        const std::size_t bytes = std::size_t(layout.stride) * std::size_t(layout.height);
+        const int memory = memfd_create("scrawlpad-screen", MFD_CLOEXEC);
+        if (memory < 0)
+            return {};
+        // Allocated in full now, so that the compositor's copy does not wait
+        // for fresh pages.
+        void* address = posix_fallocate(memory, 0, off_t(bytes)) == 0
+            ? mmap(nullptr, bytes, PROT_READ, MAP_SHARED, memory, 0)
+            : MAP_FAILED;
+        if (address == MAP_FAILED) {
+            close(memory);
+            return {};
+        }
+        auto buffer = std::make_unique<Buffer>();
+        buffer->pixels = static_cast<unsigned char*>(address);
+        buffer->bytes = bytes;
+        buffer->layout = layout;
+        wl_shm_pool* pool = wl_shm_create_pool(shm, memory, std::int32_t(bytes));
+        buffer->proxy
+            = wl_shm_pool_create_buffer(pool, 0, layout.width, layout.height, layout.stride, layout.format);
+        wl_shm_pool_destroy(pool);
+        close(memory);
+        return buffer;
+    }
+};
+
+// One frame of an output, from its description to its copy.
+struct WlrScreenCopy::Frame {
+    enum class State { Describing, Described, Copying, Ready, Failed };
+
+    zwlr_screencopy_frame_v1* proxy = nullptr;
+    QRect area;
+    State state = State::Describing;
+    ShmFrame layout;
+    bool shm = false;
+    bool yInverted = false;
+    // Before version 3 the frame's one buffer event is its whole description.
+    bool describedByBuffer = false;
+
+    ~Frame()
+    {
+        zwlr_screencopy_frame_v1_destroy(proxy);
+    }
+
+    static std::unique_ptr<Frame> capture(Connection& connection, Output& output, const QRect& area)
+    {
+        static constexpr zwlr_screencopy_frame_v1_listener listener {
+            .buffer =
+                [](void* data, zwlr_screencopy_frame_v1*, std::uint32_t format, std::uint32_t width,
+                    std::uint32_t height, std::uint32_t stride) {
+                    auto* frame = static_cast<Frame*>(data);
+                    frame->layout = { format, int(width), int(height), int(stride), false };
+                    frame->shm = true;
+                    if (frame->describedByBuffer)
+                        frame->state = State::Described;
+                },
+            .flags =
+                [](void* data, zwlr_screencopy_frame_v1*, std::uint32_t flags) {
+                    static_cast<Frame*>(data)->yInverted = flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT;
+                },
+            .ready = [](void* data, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t,
+                         std::uint32_t) { static_cast<Frame*>(data)->state = State::Ready; },
+            .failed
+            = [](void* data, zwlr_screencopy_frame_v1*) { static_cast<Frame*>(data)->state = State::Failed; },
+            .damage = [](void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t,
+                          std::uint32_t) {},
+            .linux_dmabuf
+            = [](void*, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, std::uint32_t) {},
+            .buffer_done
+            = [](void* data,
+                  zwlr_screencopy_frame_v1*) { static_cast<Frame*>(data)->state = State::Described; },
+        };
+        auto frame = std::make_unique<Frame>();
+        frame->area = area;
+        frame->describedByBuffer = connection.managerVersion < 3;
+        // No pointer in the picture: the user draws on the desktop, not on it.
+        frame->proxy = zwlr_screencopy_manager_v1_capture_output(connection.manager, 0, output.proxy);
+        zwlr_screencopy_frame_v1_add_listener(frame->proxy, &listener, frame.get());
+        if (!connection.dispatchUntil([&] { return frame->state != State::Describing; }))
+            return {};
+        return frame;
+    }
+};
+
+WlrScreenCopy::WlrScreenCopy(const QByteArray& display)
+    : m_connection(Connection::open(display))
+{
+}
+
+WlrScreenCopy::~WlrScreenCopy()
+{
+    // The frame and the buffer go before the connection they belong to.
+    m_frame.reset();
+    m_buffer.reset();
+}
+
+bool WlrScreenCopy::usable() const
+{
+    return m_connection && !m_connection->broken();
+}
+
+WlrScreenCopy::Buffer* WlrScreenCopy::bufferFor(const ShmFrame& layout)
+{
+    const ShmFrame& kept = m_buffer ? m_buffer->layout : ShmFrame {};
+    if (!m_buffer || kept.format != layout.format || kept.width != layout.width
+        || kept.height != layout.height || kept.stride != layout.stride)
+        m_buffer = Buffer::make(m_connection->shm, layout);
+    return m_buffer.get();
+}
+
+std::unique_ptr<WlrScreenCopy::Frame> WlrScreenCopy::describedFrame(const QRect& area)
+{
+    // Outputs that came, went or moved since the last read.
+    if (!m_connection->roundtrip())
+        return {};
+    Output* output = m_connection->outputAt(area.topLeft());
+    // A turned output's frame is not upright; the portal turns it.
+    if (!output || output->transform != WL_OUTPUT_TRANSFORM_NORMAL)
+        return {};
+    std::unique_ptr<Frame> frame = Frame::capture(*m_connection, *output, area);
+    if (!frame || frame->state != Frame::State::Described || !frame->shm)
+        return {};
+    const ShmFrame& layout = frame->layout;
+    if (!readableShmFormat(layout.format) || QSize(layout.width, layout.height) != area.size()
+        || layout.stride < layout.width * 4 || layout.stride % 4 != 0 || !bufferFor(layout))
+        return {};
+    return frame;
+}
+
+void WlrScreenCopy::prepare(const QRect& area)
+{
+    if (!usable() || area.isEmpty())
+        return;
+    m_frame = describedFrame(area);
+    m_tiles.makeResident(area.size());
+}
+
+gdi::Bitmap WlrScreenCopy::read(const QRect& area)
+{
+    if (!usable() || area.isEmpty())
+        return {};
+    std::unique_ptr<Frame> frame = std::move(m_frame);
+    if (!frame || frame->area != area)
+        frame = describedFrame(area);
+    if (!frame)
+        return {};
+    frame->state = Frame::State::Copying;
+    zwlr_screencopy_frame_v1_copy(frame->proxy, m_buffer->proxy);
+    if (!m_connection->dispatchUntil([&] { return frame->state != Frame::State::Copying; })
+        || frame->state != Frame::State::Ready)
+        return {};
+    std::uint32_t* tiles = m_tiles.freeTiles(area.size());
+    if (!tiles)
+        return {};
+    ShmFrame layout = m_buffer->layout;
+    layout.yInverted = frame->yInverted;
+    moveFrameIntoTiles(layout, m_buffer->pixels, tiles);
+    return m_tiles.picture(area.size());
+}
+
+WlrScreenCopy* compositorScreenCopy()
+{
+    static const std::unique_ptr<WlrScreenCopy> reader = [] {
+        std::unique_ptr<WlrScreenCopy> made;
+        if (screenThroughPortal() && qEnvironmentVariableIsEmpty("SCRAWLPAD_NO_SCREENCOPY"))
+            made = std::make_unique<WlrScreenCopy>();
+        return made;
+    }();
+    return reader && reader->usable() ? reader.get() : nullptr;
+}
