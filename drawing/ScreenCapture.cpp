@@ -1,5 +1,6 @@
 #include "drawing/ScreenCapture.h"
 
+#include "drawing/WlrScreenCopy.h"
 #include "drawing/X11ScreenRead.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,8 @@ namespace {
 
 ScreenAnswer readRealScreen()
 {
-    // A Wayland compositor hands out the screen only through the portal.
+    // A Wayland compositor without a read of its own hands out the screen
+    // only through the portal.
     if (screenThroughPortal())
         return readScreenThroughPortal(QDBusConnection::sessionBus(), {});
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -52,10 +54,24 @@ QRect primaryScreenArea()
     return screen ? QRect(screen->geometry().topLeft(), primaryScreenSize()) : QRect();
 }
 
+// The picture from the window system's own read, where the program has one:
+// the X server's, or on Wayland the compositor's screencopy; an empty bitmap
+// where it has none or the read fails.
+gdi::Bitmap readDirectly()
+{
+    if (x11Reader())
+        return x11Reader()->read(primaryScreenArea());
+    if (WlrScreenCopy* compositor = compositorScreenCopy())
+        return compositor->read(primaryScreenArea());
+    return {};
+}
+
 } // namespace
 
 void prepareScreenRead()
 {
+    // On Wayland: connects to the compositor and learns whether it has a read.
+    compositorScreenCopy();
     if (x11Reader() || QGuiApplication::platformName() != QLatin1String("xcb") || screenThroughPortal())
         return;
     x11Reader() = std::make_unique<X11ScreenRead>(
@@ -66,8 +82,12 @@ void prepareScreenRead()
 
 void prepareScreenMemory()
 {
-    if (!currentReader() && x11Reader())
+    if (currentReader())
+        return;
+    if (x11Reader())
         x11Reader()->prepareMemory(primaryScreenSize());
+    else if (WlrScreenCopy* compositor = compositorScreenCopy())
+        compositor->prepare(primaryScreenArea());
 }
 
 ScreenRead readPrimaryScreen()
@@ -75,9 +95,8 @@ ScreenRead readPrimaryScreen()
     if (const ScreenReader& reader = currentReader())
         return fromAnswer(reader());
     prepareScreenRead();
-    if (x11Reader())
-        if (gdi::Bitmap picture = x11Reader()->read(primaryScreenArea()); !picture.isEmpty())
-            return { picture, nullptr };
+    if (gdi::Bitmap picture = readDirectly(); !picture.isEmpty())
+        return { picture, nullptr };
     return fromAnswer(readRealScreen());
 }
 
