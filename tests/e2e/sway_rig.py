@@ -197,14 +197,15 @@ class SwaySession(WaylandSession):
 
     def window_list(self):
         """Every window of a client in sway's tree."""
-        return [WindowState(node.get("name") or "", node["pid"],
-                            Rect(node["rect"]["x"], node["rect"]["y"], node["rect"]["width"],
-                                 node["rect"]["height"]),
+        # No borders: the frame is the client area.
+        return [WindowState(node.get("name") or "", node["pid"], rect, rect,
                             bool(node.get("visible")), node.get("fullscreen_mode") == 1,
                             bool(node.get("focused")), node["type"] == "floating_con",
                             node.get("shell") == "xwayland")
                 for node in _tree_nodes(self.tree())
-                if node["type"] in ("con", "floating_con") and node.get("pid") is not None]
+                if node["type"] in ("con", "floating_con") and node.get("pid") is not None
+                for rect in [Rect(node["rect"]["x"], node["rect"]["y"], node["rect"]["width"],
+                                  node["rect"]["height"])]]
 
     def _con_id(self, window):
         nodes = [n for n in _tree_nodes(self.tree())

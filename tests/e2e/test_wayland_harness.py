@@ -50,7 +50,8 @@ def harness_proof(rig):
                 return problem is None
 
             wait_until(shown, 10, lambda: problem)
-            frame = s.window_geometry(palette).client
+            geometry = s.window_geometry(palette)
+            frame = geometry.frame
 
         with step("a key of the virtual keyboard reaches the palette: F1 opens the box"):
             s.key("F1", window=palette)
@@ -60,7 +61,7 @@ def harness_proof(rig):
             s.wait_desktop_shown(frame, "the desktop after the box closed")
 
         with step("a right click of the virtual pointer opens the context menu"):
-            s.click(*frame.centre, button=3)
+            s.click(*geometry.client.centre, button=3)
 
             def menu_open(shot):
                 outside = count_differences(s.desktop, shot, exclude=frame)

@@ -28,7 +28,7 @@ def error_box_then_idle(s, palette, start):
     wait_size(s, palette, COLLAPSED)
     if s.windows(SURFACE):
         fail("a surface is open after the error box")
-    s.wait_desktop_shown([s.window_geometry(palette).client], "the desktop after the box")
+    s.wait_desktop_shown([s.window_geometry(palette).frame], "the desktop after the box")
 
 
 def no_portal(rig):

@@ -66,7 +66,7 @@ def start_pass(s, palette, problem=surface_problem):
     wait_size(s, palette, EXPANDED)
     rest_on_palette(s, palette)
     wait_until(lambda: problem(s, surface, palette) is None, 5, lambda: problem(s, surface, palette))
-    return surface, [s.window_geometry(palette).client]
+    return surface, [s.window_geometry(palette).frame]
 
 
 def clipboard_png(s):
@@ -144,7 +144,7 @@ def drawing_pass(rig):
                 fail(f"the program ended at Fertig (exit code {program.wait_exit()})")
             wait_size(s, palette, COLLAPSED)
             s.desktop = Picture.load(other)
-            s.wait_desktop_shown([s.window_geometry(palette).client],
+            s.wait_desktop_shown([s.window_geometry(palette).frame],
                                  "the mirrored background after Fertig")
 
 

@@ -39,7 +39,7 @@ def expect_frozen(s, palette, what):
     wait_size(s, palette, EXPANDED)
     wait_until(lambda: surface_problem(s, surface, palette) is None, 5,
                lambda: surface_problem(s, surface, palette))
-    s.wait_desktop_shown([s.window_geometry(palette).client], what)
+    s.wait_desktop_shown([s.window_geometry(palette).frame], what)
     return surface
 
 

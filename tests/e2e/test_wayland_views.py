@@ -131,7 +131,7 @@ def views(rig):
             if not program.running():
                 fail(f"the program ended at Fertig (exit code {program.wait_exit()})")
             wait_size(s, palette, COLLAPSED)
-            s.wait_desktop_shown([s.window_geometry(palette).client], "the desktop after Fertig")
+            s.wait_desktop_shown([s.window_geometry(palette).frame], "the desktop after Fertig")
 
 
 if __name__ == "__main__":

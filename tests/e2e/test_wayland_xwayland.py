@@ -46,7 +46,7 @@ def through_xwayland(rig):
             wait_size(s, palette, COLLAPSED)
             if not program.running():
                 fail(f"the program ended at Fertig (exit code {program.wait_exit()})")
-            s.wait_desktop_shown([s.window_geometry(palette).client], "the desktop after Fertig")
+            s.wait_desktop_shown([s.window_geometry(palette).frame], "the desktop after Fertig")
 
 
 if __name__ == "__main__":

@@ -99,10 +99,12 @@ class Window(namedtuple("Window", "title pid")):
     window that is hidden and shown again is a new toplevel on Wayland, with a new id."""
 
 
-WindowState = namedtuple("WindowState", "title pid rect visible fullscreen focused floating x11")
-"""A client window as the compositor has it: its title, client process and client rectangle
-on the output; whether it is shown, full screen, has the keyboard focus, floats (is not tiled
-or maximized) and is an X11 window of Xwayland."""
+WindowState = namedtuple("WindowState",
+                         "title pid rect frame visible fullscreen focused floating x11")
+"""A client window as the compositor has it: its title, client process, client rectangle and
+frame rectangle (with the decoration, drawn by the compositor or the client) on the output;
+whether it is shown, full screen, has the keyboard focus, floats (is not tiled or maximized)
+and is an X11 window of Xwayland."""
 
 
 class WaylandSession(Session):
@@ -273,9 +275,12 @@ class WaylandSession(Session):
         return states[0]
 
     def window_geometry(self, window):
-        """The window's client area on the output; frames are not counted."""
-        client = self.state(window).rect
-        return harness.Geometry(client, client, (0, 0, 0, 0))
+        """The window's client area and frame on the output, with the frame's extents
+        (left, right, top, bottom)."""
+        state = self.state(window)
+        client, frame = state.rect, state.frame
+        return harness.Geometry(client, frame, (client.x - frame.x, frame.right - client.right,
+                                                client.y - frame.y, frame.bottom - client.bottom))
 
     def activate(self, window):
         raise NotImplementedError
