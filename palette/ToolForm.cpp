@@ -5,6 +5,8 @@
 #include "app/PointerShapes.h"
 #include "palette/DialogsAboveSurface.h"
 #include "palette/Kontextmenue.h"
+#include "palette/ScreenFollower.h"
+#include "palette/ScreenFollower.h"
 #include "palette/ToolBar.h"
 #include "settings/InfoBox.h"
 #include "settings/Uebersetzungstabelle.h"
@@ -67,6 +69,7 @@ TToolForm::TToolForm(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setInterval(250);
     connect(Timer1, &QTimer::timeout, this, &TToolForm::Timer1Timer);
+    new ScreenFollower(*this);
 
     FormCreate();
 }

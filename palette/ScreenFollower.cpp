@@ -1,0 +1,83 @@
+#include "palette/ScreenFollower.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// As much of the window as must stay on the screen below its top: its title bar.
+constexpr int reachableHeight = 21;
+
+bool reachableOn(const QRect& frame, const QRect& screen)
+{
+    return frame.left() >= screen.left() && frame.right() <= screen.right() && frame.top() >= screen.top()
+        && frame.top() <= screen.bottom() + 1 - reachableHeight;
+}
+
+int overlap(const QRect& frame, const QRect& screen)
+{
+    const QRect common = frame & screen;
+    return common.isEmpty() ? 0 : common.width() * common.height();
+}
+
+} // namespace
+
+QPoint reachablePosition(const QRect& frame, const QList<QRect>& screens, const QRect& primary)
+{
+    if (std::any_of(screens.begin(), screens.end(), [&](const QRect& s) { return reachableOn(frame, s); }))
+        return frame.topLeft();
+    QRect target = primary;
+    int most = 0;
+    for (const QRect& screen : screens) {
+        if (const int covered = overlap(frame, screen); covered > most) {
+            most = covered;
+            target = screen;
+        }
+    }
+    // A window wider than its screen keeps its left edge on it.
+    const int left = std::max(target.left(), std::min(frame.left(), target.right() + 1 - frame.width()));
+    const int top = std::clamp(frame.top(), target.top(), target.bottom() + 1 - reachableHeight);
+    return { left, top };
+}
+
+ScreenFollower::ScreenFollower(QWidget& window)
+    : QObject(&window)
+    , m_window(window)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watch(screen);
+        screensChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenFollower::screensChanged);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &ScreenFollower::screensChanged);
+}
+
+void ScreenFollower::watch(QScreen* screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &ScreenFollower::screensChanged);
+}
+
+void ScreenFollower::screensChanged()
+{
+    if (std::exchange(m_lookPending, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_lookPending = false;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        if (!primary || !m_window.isVisible())
+            return;
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens.append(screen->geometry());
+        const QRect frame = m_window.frameGeometry();
+        const QPoint position = reachablePosition(frame, screens, primary->geometry());
+        if (position != frame.topLeft())
+            m_window.move(position);
+    });
+}
