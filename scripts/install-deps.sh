@@ -31,6 +31,12 @@ test_packages=(
   libwayland-dev libxkbcommon-dev
   # the Wayland tests' GNOME rig: a headless GNOME Shell and its portal back end
   gnome-shell xdg-desktop-portal-gnome
+  # the Wayland tests' KDE rig: KWin, the KDE portal back end with Qt 5's Wayland platform and
+  # the modules of its screenshot dialog, the protocols of the rig's own clients, and the
+  # system Python's D-Bus for the rig's screenshots and window list
+  kwin-wayland xdg-desktop-portal-kde qtwayland5 plasma-workspace qml-module-org-kde-kirigami2
+  qml-module-qtquick-controls2 qml-module-qtquick-layouts plasma-wayland-protocols
+  wayland-protocols python3-dbus python3-gi
   # the Debian package and its desktop and AppStream files
   lintian desktop-file-utils appstream dpkg-dev file
 )
