@@ -6,7 +6,6 @@
 #include "palette/DialogsAboveSurface.h"
 #include "palette/Kontextmenue.h"
 #include "palette/ScreenFollower.h"
-#include "palette/ScreenFollower.h"
 #include "palette/ToolBar.h"
 #include "settings/InfoBox.h"
 #include "settings/Uebersetzungstabelle.h"
