@@ -1,5 +1,6 @@
 """Start on a Wayland desktop without a screenshot portal, under a headless sway whose
-session bus has no portal and starts none on demand: the screen cannot be read, so the
+session bus has no portal and starts none on demand, and with the program's use of
+sway's screencopy switched off: the screen cannot be read, so the
 error box appears and the palette stays idle, collapsed, with no surface; Start works as
 a button again afterwards, by click and by F9."""
 
@@ -33,7 +34,7 @@ def error_box_then_idle(s, palette, start):
 
 def no_portal(rig):
     with rig(1280, 800, portal=False) as s:
-        s.start_program()
+        s.start_program(extra_env={"SCRAWLPAD_NO_SCREENCOPY": "1"})
         palette = s.wait_window(PALETTE, timeout=20)
         wait_size(s, palette, COLLAPSED)
         start_button = s.window_geometry(palette).client.centre
