@@ -1,0 +1,235 @@
+"""The KDE Plasma rig of the Wayland end-to-end tests: KWin on a virtual output of the
+session's size (llvmpipe), its own session bus, the known picture on a desktop window of
+ours, xdg-desktop-portal with the KDE back end, screenshots from KWin's ScreenShot2 service,
+windows and their state from a KWin script, the clipboard through wl-clipboard, and input
+through KWin's fake input device, driven by our own client, kwininput.
+
+KWin gives its fake input and its screenshots only to programs whose desktop file asks for
+them; the rig writes those files for its own two helpers into the session's data folder
+before KWin starts, as a desktop's packages do for theirs. Debian's kwin_wayland carries a
+file capability that an unprivileged run refuses, so a plain copy of it runs.
+"""
+
+import contextlib
+import json
+import os
+import re
+import shutil
+
+import harness
+from harness import Rect, fail, wait_until
+from sway_rig import InputClient
+from wayland_harness import WaylandSession, WindowState
+
+SOCKET = "wayland-kwin"
+PICTURES = "Pictures"
+PORTAL_BACK_END = "org.freedesktop.impl.portal.desktop.kde"
+SYSTEM_PYTHON = "/usr/bin/python3"
+
+# Plasma's own settings files, read at KWin's start. No animations: every change shows at
+# once, as under sway; the empty cursor theme, as a screenshot of the portal has the pointer;
+# one window rule that forces every window to go without KWin's frame, as sway's windows have
+# none: Breeze draws its outline a pixel beyond the frame, on the desktop that the tests
+# compare around each window.
+_SETTINGS = {
+    "kdeglobals": "[KDE]\nAnimationDurationFactor=0\n",
+    "kwinrulesrc": "[General]\ncount=1\nrules=1\n\n[1]\nDescription=no frames\n"
+                   "noborder=true\nnoborderrule=2\n",
+    "kcminputrc": "[Mouse]\ncursorTheme=empty\ncursorSize=24\n",
+    "kxkbrc": "[Layout]\nUse=true\nLayoutList={layout}\n",
+}
+
+_DESKTOP_FILE = """[Desktop Entry]
+Type=Application
+Name={name}
+Exec={exec}
+NoDisplay=true
+{grant}
+"""
+
+
+class _Helper(InputClient):
+    """One of the rig's line-driven helpers: `ask` returns its answer to a command."""
+
+    def ask(self, command):
+        self.popen.stdin.write(command.encode() + b"\n")
+        self.popen.stdin.flush()
+        answer = self._answer()
+        if answer.startswith("error:") or answer.startswith("no answer"):
+            fail(f"{os.path.basename(self.args[-2 if len(self.args) > 2 else -1])} "
+                 f"{command!r}: {answer}\n{self.output()}")
+        return answer
+
+
+def _beside_program(name):
+    """A client of the rig built beside the program."""
+    path = os.path.join(os.path.dirname(harness.PROGRAM), name)
+    if not os.access(path, os.X_OK):
+        fail(f"the KWin rig's client {path} is not built")
+    return path
+
+
+def _service_exec(name):
+    """The program that D-Bus would start for the name, from its service file."""
+    path = f"/usr/share/dbus-1/services/{name}.service"
+    with contextlib.suppress(OSError), open(path) as f:
+        found = re.search(r"^Exec=(\S+)", f.read(), re.M)
+        if found:
+            return found.group(1)
+    fail(f"{path} names no program: is xdg-desktop-portal-kde installed?")
+
+
+class KdeSession(WaylandSession):
+    """A private KWin on a virtual output with the known desktop picture on its desktop."""
+
+    rig = "KDE"
+
+    # --- lifetime
+
+    def _start_desktop(self):
+        self.pictures_dir = self._dir(f"home/{PICTURES}")
+        input_client = os.path.realpath(self._runnable(_beside_program("scrawlpad_kwininput")))
+        self._grant("scrawlpad-e2e-input", input_client,
+                    "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input")
+        self._grant("scrawlpad-e2e-bus", os.path.realpath(SYSTEM_PYTHON),
+                    "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2")
+        for name, text in _SETTINGS.items():
+            self._write(os.path.join(self.config_dir, name), text.format(layout=self.layout))
+        self._start_bus()
+        self._start_kwin()
+        self.bus_helper = self._helper(
+            [SYSTEM_PYTHON, self._copy(os.path.join(os.path.dirname(__file__), "kwin",
+                                                    "kwin_bus.py")), self.tmp], "kwin-bus")
+        self.desktop_client = self._helper(
+            [self._runnable(_beside_program("scrawlpad_kwindesktop")),
+             self._as_ppm(self.desktop_path)], "kwindesktop")
+        if self.portal:
+            self._start_portals()
+        self.wait_desktop_shown([], "the desktop window with the desktop picture", timeout=10)
+        self._input_client = input_client
+
+    def _start_input(self):
+        client = InputClient([self._input_client, str(self.width), str(self.height),
+                              self.layout], self.env, os.path.join(self.tmp, "kwininput"),
+                             self.user)
+        self.processes.append(client)
+        # KWin puts the pointer in the output's middle, where the first window comes: away
+        # from it, as it would not show a tooltip there, and off the corners' actions.
+        client.send(f"move {self.width - 1} {self.height // 2}")
+        self.pointer_at = (self.width - 1, self.height // 2)
+        return client
+
+    def _write(self, path, text):
+        with open(path, "w") as f:
+            f.write(text)
+        if self.user is not None:
+            os.chown(path, *self.user)
+        return path
+
+    def _copy(self, path):
+        """A copy of the file in the session's folder, which the session's user may read."""
+        copy = os.path.join(self._dir("bin"), os.path.basename(path))
+        shutil.copy2(path, copy)
+        if self.user is not None:
+            os.chown(copy, *self.user)
+        return copy
+
+    def _grant(self, name, executable, grant):
+        """A desktop file that gives the executable KWin's restricted interfaces."""
+        folder = self._dir("home/.local/share/applications")
+        self._write(os.path.join(folder, f"{name}.desktop"),
+                    _DESKTOP_FILE.format(name=name, exec=executable, grant=grant))
+
+    def _helper(self, args, name):
+        helper = _Helper(args, self.env, os.path.join(self.tmp, name), self.user)
+        self.processes.append(helper)
+        return helper
+
+    def _start_kwin(self):
+        kwin = self._copy(shutil.which("kwin_wayland") or fail("kwin_wayland is not installed"))
+        args = [kwin, "--virtual", "--no-lockscreen", "--socket", SOCKET,
+                "--width", str(self.width), "--height", str(self.height)]
+        x_display_file = os.path.join(self.tmp, "x-display")
+        if self.xwayland:
+            # KWin hands its X display to the programs it starts once Xwayland is up.
+            args += ["--xwayland", "sh", "-c",
+                     f"printenv DISPLAY > {x_display_file}.part && "
+                     f"mv {x_display_file}.part {x_display_file}"]
+        self.kwin = self._spawn(args, self.env, "kwin")
+
+        def up():
+            if not self.kwin.running():
+                fail("KWin ended at its start\n" + self.kwin.output())
+            return os.path.exists(os.path.join(self.runtime_dir, SOCKET)) and \
+                "org.kde.KWin" in self._bus_names()
+
+        wait_until(up, 20, "KWin opened no Wayland socket or took no name on the bus")
+        self.env.update(WAYLAND_DISPLAY=SOCKET, XDG_SESSION_TYPE="wayland",
+                        XDG_CURRENT_DESKTOP="KDE")
+        if self.xwayland:
+            self.x_display = self._x_display(x_display_file)
+
+    def _x_display(self, path):
+        def written():
+            with contextlib.suppress(FileNotFoundError), open(path) as f:
+                return f.read().strip()
+            return None
+
+        display = wait_until(written, 15, "KWin gave its programs no X display")
+        if not re.fullmatch(r":\d+", display):
+            fail(f"KWin gave its programs the X display {display!r}")
+        return display
+
+    def _start_portals(self):
+        # The front end reads which back ends there are when it starts: after them.
+        self._spawn([_service_exec(PORTAL_BACK_END)], dict(self.env, QT_QPA_PLATFORM="wayland"),
+                    "portal-kde")
+        self._wait_bus_name(PORTAL_BACK_END)
+        self._start_portal_front_end()
+
+    # --- the screen
+
+    def _as_ppm(self, picture_path):
+        """The picture as a binary PPM that the session's user may read."""
+        self.ppm_count = getattr(self, "ppm_count", 0) + 1
+        path = os.path.join(self.tmp, f"background-{self.ppm_count}.ppm")
+        harness.Picture.load(picture_path).save(path)
+        if self.user is not None:
+            os.chown(path, *self.user)
+        return path
+
+    def screenshot(self, path=None):
+        """The output as KWin's ScreenShot2 service reads it, without the pointer."""
+        shot = os.path.join(self.tmp, "shot.ppm")
+        self.bus_helper.ask(f"shot {shot}")
+        with open(shot, "rb") as f:
+            self.last_screenshot = harness.Picture.from_ppm(f.read())
+        os.remove(shot)
+        if path:
+            self.last_screenshot.save(path)
+        return self.last_screenshot
+
+    def set_background(self, picture_path):
+        self.desktop_client.ask(f"show {self._as_ppm(picture_path)}")
+
+    def portal_files(self):
+        """The KDE back end saves each screenshot in the pictures folder."""
+        return [os.path.join(self.pictures_dir, name) for name in os.listdir(self.pictures_dir)]
+
+    # --- windows
+
+    def window_list(self):
+        return [WindowState(w["title"], w["pid"], Rect(*w["buffer"]), Rect(*w["frame"]),
+                            w["visible"], w["fullscreen"], w["focused"], not w["fullscreen"],
+                            w["x11"])
+                for w in json.loads(self.bus_helper.ask("windows"))]
+
+    def activate(self, window):
+        """Nothing but real input may move the focus: this waits until the window has it."""
+        wait_until(lambda: self.state(window).focused, 5,
+                   lambda: f"window /{window.title}/ has no keyboard focus; "
+                           f"{[w.title for w in self.window_list() if w.focused]} has")
+
+    def close_window(self, window):
+        """Asks the window to close, as its close button would."""
+        self.bus_helper.ask(f"close {window.pid} {window.title}")
