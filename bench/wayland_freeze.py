@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Freeze time on a Wayland desktop: from the click on Start to the surface on the screen,
-under the end-to-end tests' headless sway with the screenshot portal, median of 10.
+under the end-to-end tests' headless sway with the screenshot portal, median of 10; beside
+it, in the same session, `grim -t ppm` reading the output, its process start included.
 
     bench/wayland_freeze.py --program build/scrawlpad      (SIZE=1920x1080 by default)
+
+READ=portal switches the program's screencopy off, so that the screen comes through the
+portal; by default it is read with sway's screencopy.
 
 The click is the release of the virtual pointer's button, sent once sway has read the
 press; the surface is on the screen when sway maps it, which on Wayland is the commit of
@@ -23,7 +27,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from harness import TestFailure, fail, main, step, wait_until  # noqa: E402
-from wayland_harness import WaylandSession  # noqa: E402
+from sway_rig import SwaySession  # noqa: E402
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "Scrawlpad Zeichenfläche"
@@ -103,11 +107,19 @@ def start_button(s, palette):
     return client.x + COLLAPSED[0] // 2, client.y + COLLAPSED[1] // 2
 
 
+def grim_time(s):
+    """One read of the output by grim to standard output, its process start included, in ms."""
+    started = time.monotonic()
+    s.run("grim", "-t", "ppm", "-")
+    return (time.monotonic() - started) * 1000
+
+
 def freezes():
     width, height = map(int, re.fullmatch(r"(\d+)x(\d+)", os.environ.get("SIZE", "1920x1080"))
                         .groups())
-    with WaylandSession(width, height) as s:
-        s.start_program()
+    read = os.environ.get("READ", "screencopy")
+    with SwaySession(width, height) as s:
+        s.start_program(extra_env={"SCRAWLPAD_NO_SCREENCOPY": "1"} if read == "portal" else None)
         palette = s.wait_window(PALETTE, timeout=20)
         events = WindowEvents(s)
         times = []
@@ -127,9 +139,11 @@ def freezes():
                     fertig(s, palette, events)
         finally:
             events.close()
-        print(f"Wayland freeze at {width} x {height}, click on Start to surface mapped, ms: "
-              f"median {statistics.median(times):.1f}, first {times[0]:.1f}, "
-              f"all {' '.join(f'{t:.1f}' for t in times)}")
+        grims = [grim_time(s) for _ in range(FREEZES)]
+        print(f"Wayland freeze at {width} x {height} ({read}), click on Start to surface "
+              f"mapped, ms: median {statistics.median(times):.1f}, first {times[0]:.1f}, "
+              f"all {' '.join(f'{t:.1f}' for t in times)}; grim -t ppm median "
+              f"{statistics.median(grims):.1f}")
 
 
 if __name__ == "__main__":
