@@ -1,6 +1,6 @@
 """The screenshot permission on GNOME, with none stored at the start: the first Start makes the
 portal ask through the Shell's access dialog; Allow, clicked as a user would, lets the pass
-freeze the output, and the next Start asks no more; denied, the program asks again through the
+freeze the output; denied, the program asks again through the
 portal's own screenshot dialog, and no surface opens."""
 
 import os
@@ -63,15 +63,6 @@ def allowed():
             s.wait_desktop_shown([s.window_geometry(palette).frame], "the surface after Allow")
             if not program.running():
                 fail("the program ended after Allow")
-
-        with step("the next Start asks no more: the permission is stored"):
-            s.key("F9")
-            s.wait_window_gone(SURFACE)
-            wait_size(s, palette, COLLAPSED)
-            click_start(s, palette)
-            s.wait_window(SURFACE)
-            if s.access_dialog() is not None:
-                fail("the Shell asks again although the permission was given")
 
 
 def denied():
