@@ -15,6 +15,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 
 import harness
 from harness import Rect, fail, wait_until
@@ -25,6 +26,7 @@ SOCKET = "wayland-kwin"
 PICTURES = "Pictures"
 PORTAL_BACK_END = "org.freedesktop.impl.portal.desktop.kde"
 SYSTEM_PYTHON = "/usr/bin/python3"
+PALETTE_FOCUS = "palette keeps the focus"
 
 # Plasma's own settings files, read at KWin's start. No animations: every change shows at
 # once, as under sway; the empty cursor theme, as a screenshot of the portal has the pointer;
@@ -91,14 +93,20 @@ class KdeSession(WaylandSession):
         input_client = os.path.realpath(self._runnable(_beside_program("scrawlpad_kwininput")))
         self._grant("scrawlpad-e2e-input", input_client,
                     "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input")
-        self._grant("scrawlpad-e2e-bus", os.path.realpath(SYSTEM_PYTHON),
+        # A copy of the interpreter of its own: KWin grants by the executable's first desktop
+        # file, and the system's Python has one already.
+        python = self._copy(os.path.realpath(SYSTEM_PYTHON))
+        self._grant("scrawlpad-e2e-bus", python,
                     "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2")
         for name, text in _SETTINGS.items():
             self._write(os.path.join(self.config_dir, name), text.format(layout=self.layout))
+        # KWin looks the grants up in KDE's cache of desktop files: made before KWin starts,
+        # it has them from KWin's first look on, where one KWin made itself may come late.
+        self.run("kbuildsycoca5", "--noincremental", timeout=30)
         self._start_bus()
         self._start_kwin()
         self.bus_helper = self._helper(
-            [SYSTEM_PYTHON, self._copy(os.path.join(os.path.dirname(__file__), "kwin",
+            [python, self._copy(os.path.join(os.path.dirname(__file__), "kwin",
                                                     "kwin_bus.py")), self.tmp], "kwin-bus")
         self.desktop_client = self._helper(
             [self._runnable(_beside_program("scrawlpad_kwindesktop")),
@@ -216,6 +224,17 @@ class KdeSession(WaylandSession):
         """The KDE back end saves each screenshot in the pictures folder."""
         return [os.path.join(self.pictures_dir, name) for name in os.listdir(self.pictures_dir)]
 
+    # --- the clipboard
+
+    def clipboard_types(self):
+        """KWin tells a data-control client of no selection while there is none, where
+        wl-paste waits for one: no answer within a moment is an empty clipboard."""
+        try:
+            result = self.run("wl-paste", "--list-types", check=False, timeout=2)
+        except subprocess.TimeoutExpired:
+            return []
+        return result.stdout.decode(errors="replace").split() if result.returncode == 0 else []
+
     # --- windows
 
     def window_list(self):
@@ -225,7 +244,18 @@ class KdeSession(WaylandSession):
                 for w in json.loads(self.bus_helper.ask("windows"))]
 
     def activate(self, window):
-        """Nothing but real input may move the focus: this waits until the window has it."""
+        """Nothing but real input may move the focus: this waits until the window has it.
+        Where the program leaves the focus on its palette, which KWin gives it at a click on
+        it and at the program's own activation at Start, a user switches to the window with
+        Alt+Tab: so does this, and says so as an expected failure of the program on KDE."""
+        with contextlib.suppress(harness.TestFailure):
+            wait_until(lambda: self.state(window).focused, 1)
+            return
+        if [w for w in self.window_list() if w.focused and re.fullmatch(r"Scrawlpad", w.title)]:
+            print(f"EXPECTED FAILURE (KDE, {PALETTE_FOCUS}): the palette has the keyboard "
+                  f"focus, which the program does not hand to /{window.title}/ on KWin; "
+                  "Alt+Tab switches to it, as a user would", flush=True)
+            self.input.send("key alt+Tab")
         wait_until(lambda: self.state(window).focused, 5,
                    lambda: f"window /{window.title}/ has no keyboard focus; "
                            f"{[w.title for w in self.window_list() if w.focused]} has")

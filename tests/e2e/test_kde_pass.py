@@ -1,0 +1,14 @@
+"""The drawing pass of test_wayland_pass under KWin, the KDE Plasma compositor, with the KDE portal."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import main
+from kde_rig import KdeSession
+from test_wayland_pass import drawing_pass
+from wayland_harness import on_rig
+
+if __name__ == "__main__":
+    main([on_rig(drawing_pass, KdeSession)])

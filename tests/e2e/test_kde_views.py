@@ -1,0 +1,14 @@
+"""The views of test_wayland_views under KWin, the KDE Plasma compositor, with the KDE portal."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import main
+from kde_rig import KdeSession
+from test_wayland_views import views
+from wayland_harness import on_rig
+
+if __name__ == "__main__":
+    main([on_rig(views, KdeSession)])
