@@ -157,12 +157,9 @@ class KdeSession(WaylandSession):
         kwin = self._copy(shutil.which("kwin_wayland") or fail("kwin_wayland is not installed"))
         args = [kwin, "--virtual", "--no-lockscreen", "--socket", SOCKET,
                 "--width", str(self.width), "--height", str(self.height)]
-        x_display_file = os.path.join(self.tmp, "x-display")
         if self.xwayland:
-            # KWin hands its X display to the programs it starts once Xwayland is up.
-            args += ["--xwayland", "sh", "-c",
-                     f"printenv DISPLAY > {x_display_file}.part && "
-                     f"mv {x_display_file}.part {x_display_file}"]
+            fail("the KDE rig starts no Xwayland: KWin ran no program given to it here, so "
+                 "its X display could not be learnt")
         self.kwin = self._spawn(args, self.env, "kwin")
 
         def up():
@@ -174,19 +171,6 @@ class KdeSession(WaylandSession):
         wait_until(up, 20, "KWin opened no Wayland socket or took no name on the bus")
         self.env.update(WAYLAND_DISPLAY=SOCKET, XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP="KDE")
-        if self.xwayland:
-            self.x_display = self._x_display(x_display_file)
-
-    def _x_display(self, path):
-        def written():
-            with contextlib.suppress(FileNotFoundError), open(path) as f:
-                return f.read().strip()
-            return None
-
-        display = wait_until(written, 15, "KWin gave its programs no X display")
-        if not re.fullmatch(r":\d+", display):
-            fail(f"KWin gave its programs the X display {display!r}")
-        return display
 
     def _start_portals(self):
         # The front end reads which back ends there are when it starts: after them.
