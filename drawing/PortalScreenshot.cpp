@@ -187,7 +187,7 @@ QImage takePortalFile(const QString& file, const timespec& asked)
 class PortalRequest : public QObject {
     Q_OBJECT
 public:
-    PortalRequest(QDBusConnection bus, bool interactive)
+    explicit PortalRequest(QDBusConnection bus)
         : m_bus(std::move(bus))
         , m_portal(portalService, m_bus, QDBusServiceWatcher::WatchForUnregistration)
     {
@@ -202,7 +202,7 @@ public:
         QDBusMessage call = QDBusMessage::createMethodCall(
             portalService, portalPath, screenshotInterface, QStringLiteral("Screenshot"));
         const QVariantMap options { { QStringLiteral("handle_token"), token },
-            { QStringLiteral("interactive"), interactive } };
+            { QStringLiteral("interactive"), false } };
         call << QString() << options;
         auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, &PortalRequest::called);
@@ -361,17 +361,19 @@ ScreenAnswer PortalScreenshot::takeDesktop() const
     if (!m_bus.isConnected())
         return {};
     if (std::exchange(allowedJustNow(), false)) {
-        ScreenAnswer answer = unasked(m_timeouts.asked);
+        ScreenAnswer answer = request(m_timeouts.afterYes);
         // Not a question this time: a desktop that keeps the request that long fails.
         answer.question.reset();
         return answer;
     }
-    return unasked(m_timeouts.unasked);
+    return request(m_timeouts.unasked);
 }
 
-ScreenAnswer PortalScreenshot::unasked(std::chrono::milliseconds limit) const
+// Never with the portal's own dialog: a desktop that says no to the program
+// has its user change that in its settings, not choose a picture at every Start.
+ScreenAnswer PortalScreenshot::request(std::chrono::milliseconds limit) const
 {
-    auto request = std::make_unique<PortalRequest>(m_bus, false);
+    auto request = std::make_unique<PortalRequest>(m_bus);
     const Waited waited = waitFor(*request, limit);
     switch (waited.outcome) {
     case Waited::Outcome::StillWaiting:
@@ -381,20 +383,9 @@ ScreenAnswer PortalScreenshot::unasked(std::chrono::milliseconds limit) const
     case Waited::Outcome::Responded:
         break;
     }
-    if (waited.code == responseSuccess)
-        return { pictureOf(waited.results, request->asked()), nullptr };
-    if (waited.code == responseOther)
-        return { withDialog(), nullptr };
-    return {};
-}
-
-QImage PortalScreenshot::withDialog() const
-{
-    PortalRequest request(m_bus, true);
-    const Waited waited = waitFor(request, m_timeouts.asked);
-    if (waited.outcome != Waited::Outcome::Responded || waited.code != responseSuccess)
-        return {};
-    return pictureOf(waited.results, request.asked());
+    if (waited.code != responseSuccess)
+        return { QImage(), nullptr, true };
+    return { pictureOf(waited.results, request->asked()), nullptr };
 }
 
 QImage primaryOutputOf(const QImage& picture, const QRect& desktop, const QRect& primary)

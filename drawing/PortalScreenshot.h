@@ -36,11 +36,13 @@ private:
     std::unique_ptr<PortalRequest> m_request;
 };
 
-// What asking for the screen gave: a picture, a null image when there is
-// none, or where the desktop first asks its user, the pending question.
+// What asking for the screen gave: a picture; a null image when there is
+// none, with `refused` when the desktop said no; or where the desktop first
+// asks its user, the pending question.
 struct ScreenAnswer {
     QImage picture;
     std::unique_ptr<DesktopQuestion> question;
+    bool refused = false;
 };
 
 // A picture of the desktop through the desktop portal's Screenshot interface,
@@ -50,32 +52,30 @@ struct ScreenAnswer {
 class PortalScreenshot {
 public:
     struct Timeouts {
-        // Asked without a dialog: a desktop that answers at once does so
-        // within this; one that does not is asking its user.
+        // A desktop that answers without asking its user does so within
+        // this; one that does not is asking its user.
         std::chrono::milliseconds unasked { 2000 };
-        // Asked with the desktop's dialog, which waits for the user, and the
-        // request that follows a user's yes, which the desktop answers
+        // The request that follows a user's yes, which the desktop answers
         // without asking again however long its picture takes.
-        std::chrono::milliseconds asked { 120000 };
+        std::chrono::milliseconds afterYes { 120000 };
     };
 
     explicit PortalScreenshot(QDBusConnection bus, Timeouts timeouts);
 
-    // The whole desktop of all outputs as the portal returned it, a null
-    // image when there is no portal, it refused, did not answer in time or
-    // its file holds no picture, or the question when the desktop asks its
-    // user first. The portal's file is removed once its picture was read,
-    // and only when it is the user's own regular file straight inside a
-    // temporary folder (the runtime folder, TMPDIR or /tmp), or made during
-    // the request straight inside the folder some back ends save each
-    // screenshot into (Pictures, else home); any other file is the user's to
-    // keep. Asks without a dialog first, and with one only when the portal
-    // cannot take the picture unasked.
+    // The whole desktop of all outputs as the portal returned it, taken
+    // without a dialog of the portal's own. A null image when there is no
+    // portal, it did not answer in time or its file holds no picture, and
+    // refused when the desktop or its user said no; the question when the
+    // desktop asks its user first. The portal's file is removed once its
+    // picture was read, and only when it is the user's own regular file
+    // straight inside a temporary folder (the runtime folder, TMPDIR or
+    // /tmp), or made during the request straight inside the folder some back
+    // ends save each screenshot into (Pictures, else home); any other file
+    // is the user's to keep.
     ScreenAnswer takeDesktop() const;
 
 private:
-    ScreenAnswer unasked(std::chrono::milliseconds limit) const;
-    QImage withDialog() const;
+    ScreenAnswer request(std::chrono::milliseconds limit) const;
 
     QDBusConnection m_bus;
     Timeouts m_timeouts;

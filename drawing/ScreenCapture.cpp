@@ -29,7 +29,7 @@ ScreenAnswer readRealScreen()
 
 ScreenRead fromAnswer(ScreenAnswer answer)
 {
-    return { gdi::Bitmap::fromImage(answer.picture), std::move(answer.question) };
+    return { gdi::Bitmap::fromImage(answer.picture), std::move(answer.question), answer.refused };
 }
 
 ScreenReader& currentReader()

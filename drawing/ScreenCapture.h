@@ -13,11 +13,13 @@
 using ScreenReader = std::function<ScreenAnswer()>;
 
 // What reading the screen gave: the picture, empty when the screen cannot
-// be read; or, where the desktop first asks its user whether the program may
-// have it, the question, whose yes means the screen may be read now.
+// be read, with `refused` when the desktop said no; or, where the desktop
+// first asks its user whether the program may have it, the question, whose
+// yes means the screen may be read now.
 struct ScreenRead {
     gdi::Bitmap picture;
     std::unique_ptr<DesktopQuestion> question;
+    bool refused = false;
 };
 
 // Reads the primary screen in device pixels, on X11 straight from the X

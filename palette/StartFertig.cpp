@@ -18,6 +18,13 @@ QString unreadableScreenMessage()
     return QStringLiteral("Der Bildschirm kann nicht gelesen werden. Es wurde kein Bild aufgenommen.");
 }
 
+QString refusedScreenMessage()
+{
+    return QStringLiteral("Der Desktop hat das Bild des Bildschirms verweigert; es wurde kein Bild "
+                          "aufgenommen. Ob Programme Bildschirmfotos aufnehmen dürfen, wird in den "
+                          "Einstellungen des Desktops festgelegt, meist unter „Datenschutz“ oder „Apps“.");
+}
+
 } // namespace
 
 #include <chrono>
@@ -74,7 +81,8 @@ bool TToolForm::BildschirmEinfrieren()
     }
     if (read.picture.isEmpty()) {
         show();
-        Meldungsdialog(unreadableScreenMessage(), Meldungsart::Fehler);
+        Meldungsdialog(
+            read.refused ? refusedScreenMessage() : unreadableScreenMessage(), Meldungsart::Fehler);
         return false;
     }
     takeCapture(read.picture);
@@ -104,11 +112,7 @@ void TToolForm::desktopAnswered(DesktopQuestion::Answer answer)
         StartFertigBtnClick();
         break;
     case DesktopQuestion::Answer::Refused:
-        Meldungsdialog(QStringLiteral("Der Desktop hat das Bild des Bildschirms verweigert; es wurde kein "
-                                      "Bild aufgenommen. Ob Programme Bildschirmfotos aufnehmen dürfen, "
-                                      "wird in den Einstellungen des Desktops festgelegt, meist unter "
-                                      "„Datenschutz“ oder „Apps“."),
-            Meldungsart::Fehler);
+        Meldungsdialog(refusedScreenMessage(), Meldungsart::Fehler);
         break;
     case DesktopQuestion::Answer::Gone:
         Meldungsdialog(unreadableScreenMessage(), Meldungsart::Fehler);

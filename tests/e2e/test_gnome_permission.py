@@ -1,83 +1,108 @@
 """The screenshot permission on GNOME, with none stored at the start: the first Start makes the
-portal ask through the Shell's access dialog; Allow, clicked as a user would, lets the pass
-freeze the output; denied, the program asks again through the
-portal's own screenshot dialog, and no surface opens."""
+portal ask through the Shell's access dialog, and Start waits for the answer however long the
+user takes, its button pressed, with no error box; Allow, clicked as a user would, freezes the
+output, and the next Start freezes at once without asking; Deny tells that the desktop refused
+the picture and leaves the palette idle."""
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from gnome_rig import GnomeSession
-from harness import fail, main, step, wait_until
+from harness import count_differences, fail, main, step, wait_until
 from test_drawing import client_point
 from test_wayland_no_portal import ERROR_BOX
 from test_wayland_pass import COLLAPSED, EXPANDED, HEIGHT, PALETTE, SURFACE, WIDTH, wait_size
 
 # The access dialog's title as the Shell shows it in the session's English.
 DIALOG_TITLE = "Allow Applications to Take Screenshots?"
-# The GNOME back end's dialog for a screenshot the user takes by hand.
-PORTAL_DIALOG = "^Screenshot$"
+# Longer than any limit of the program's own on a request the desktop answers at once.
+USERS_TIME = 15
 
 
-def click_start(s, palette):
-    s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
+def start_button(s, palette):
+    return client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2)
+
+
+def palette_look(s, palette):
+    return s.screenshot().cropped(s.window_geometry(palette).client)
 
 
 def expect_dialog(s):
     dialog = s.wait_access_dialog()
     if not any(DIALOG_TITLE in text for text in dialog["texts"]):
         fail(f"the access dialog says {dialog['texts']}, not {DIALOG_TITLE!r}")
-    return dialog
 
 
-def known_fault(note):
-    """A step the program fails on GNOME, named in the output."""
-    print(f"EXPECTED FAILURE (program fault on GNOME): {note}", flush=True)
+def ask(s):
+    """A session whose program is idle; the palette and its look then."""
+    s.start_program()
+    palette = s.wait_window(PALETTE, timeout=20)
+    wait_size(s, palette, COLLAPSED)
+    # Away from the button, so that its look is not the pointer's hover.
+    s.move_pointer(WIDTH // 2, HEIGHT // 2)
+    return palette, palette_look(s, palette)
+
+
+def freeze_and_end(s, palette, what):
+    surface = s.wait_window(SURFACE, timeout=10)
+    wait_size(s, palette, EXPANDED)
+    s.wait_desktop_shown([s.window_geometry(palette).frame], what)
+    s.key("F9", window=surface)
+    s.wait_window_gone(SURFACE)
+    wait_size(s, palette, COLLAPSED)
 
 
 def allowed():
     with GnomeSession(WIDTH, HEIGHT, screenshot_permission=False) as s:
-        program = s.start_program()
-        palette = s.wait_window(PALETTE, timeout=20)
-        wait_size(s, palette, COLLAPSED)
+        palette, idle = ask(s)
 
         with step("the first Start makes the Shell ask for the screenshot permission"):
-            click_start(s, palette)
+            s.click(*start_button(s, palette))
             expect_dialog(s)
 
-        with step("Allow, clicked, lets the pass freeze the output"):
-            s.answer_access_dialog("Allow")
-            wait_until(lambda: s.windows(SURFACE) or s.windows(ERROR_BOX), 10,
-                       "neither a surface nor the error box after Allow")
+        with step(f"after {USERS_TIME} s of the user's thinking Start is still pending"):
+            s.move_pointer(WIDTH // 2, HEIGHT // 2)
+            time.sleep(USERS_TIME)
             if s.windows(ERROR_BOX):
-                known_fault("the program gives up on the portal's answer while the access "
-                            "dialog waits and shows the error box; Start must wait for the "
-                            "user's answer")
-                s.key("Return", window=s.wait_window(ERROR_BOX))
-                s.wait_window_gone(ERROR_BOX)
-                wait_size(s, palette, COLLAPSED)
-                click_start(s, palette)
-                s.wait_window(SURFACE)
-            wait_size(s, palette, EXPANDED)
-            s.wait_desktop_shown([s.window_geometry(palette).frame], "the surface after Allow")
-            if not program.running():
-                fail("the program ended after Allow")
+                fail("the error box came up while the desktop asked its user")
+            if s.windows(SURFACE):
+                fail("a surface opened while the desktop asked its user")
+            expect_dialog(s)
+            pending = palette_look(s, palette)
+            if count_differences(idle, pending) == 0:
+                fail("the palette looks idle while Start waits for the desktop's answer",
+                     idle=idle, pending=pending)
+
+        with step("Allow freezes the output and F9 ends the pass"):
+            s.answer_access_dialog("Allow")
+            freeze_and_end(s, palette, "the surface after Allow")
+
+        with step("the next Start freezes at once, without asking again"):
+            s.click(*start_button(s, palette))
+            freeze_and_end(s, palette, "the surface of the second Start")
+            if s.access_dialog() is not None:
+                fail("the Shell asked again")
 
 
 def denied():
     with GnomeSession(WIDTH, HEIGHT, screenshot_permission=False) as s:
-        s.start_program()
-        palette = s.wait_window(PALETTE, timeout=20)
-        wait_size(s, palette, COLLAPSED)
+        palette, idle = ask(s)
 
-        with step("after Deny the portal's own screenshot dialog asks, and no surface opens"):
-            click_start(s, palette)
+        with step("Deny tells that the desktop refused and leaves the palette idle"):
+            s.click(*start_button(s, palette))
             expect_dialog(s)
             s.answer_access_dialog("Deny")
-            s.wait_window(PORTAL_DIALOG)
-            if s.windows(SURFACE) or s.windows(ERROR_BOX):
-                fail("a surface or the error box opened while the portal's dialog asks")
+            box = s.wait_window(ERROR_BOX, timeout=10)
+            if s.windows(SURFACE):
+                fail("a surface opened after Deny")
+            s.key("Return", window=box)
+            s.wait_window_gone(ERROR_BOX)
+            s.move_pointer(WIDTH // 2, HEIGHT // 2)
+            wait_until(lambda: count_differences(idle, palette_look(s, palette)) == 0, 5,
+                       "the palette does not look idle again after Deny")
 
 
 if __name__ == "__main__":

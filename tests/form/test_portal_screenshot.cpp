@@ -247,30 +247,26 @@ TEST_F(PortalFixture, AnswersGiveThePictureOnlyWhenThePortalHandsOneOut)
 {
     const struct {
         const char* name;
-        std::vector<Answer> answers;
-        std::vector<bool> interactive; // the requests made, in order
+        Answer answer;
         bool taken;
-        // An unasked request not answered at once: the desktop asks its user.
+        bool refused;
+        // Not answered at once: the desktop asks its user.
         bool asking;
     } cases[] = {
-        { "taken unasked", { Answer::Picture }, { false }, true, false },
-        { "cancelled", { Answer::Cancelled }, { false }, false, false },
-        { "not unasked, then taken with the dialog", { Answer::Other, Answer::Picture }, { false, true },
-            true, false },
-        { "not unasked, then cancelled in the dialog", { Answer::Other, Answer::Cancelled }, { false, true },
-            false, false },
-        { "not at all", { Answer::Other }, { false, true }, false, false },
-        { "not answered at once", { Answer::Silent }, { false }, false, true },
-        { "not unasked, then the dialog never answered", { Answer::Other, Answer::Silent }, { false, true },
-            false, false },
+        { "taken", Answer::Picture, true, false, false },
+        { "cancelled", Answer::Cancelled, false, true, false },
+        { "refused", Answer::Other, false, true, false },
+        { "not answered at once", Answer::Silent, false, false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(desktop.save(portalFile));
-        const auto fake = portal(c.answers);
+        const auto fake = portal({ c.answer });
         const ScreenAnswer answer = PortalScreenshot(bus.connect(), quick).takeDesktop();
         const QImage& picture = answer.picture;
-        EXPECT_EQ(fake->interactive, c.interactive);
+        EXPECT_EQ(fake->interactive, std::vector<bool> { false })
+            << "one request, never with the portal's dialog";
+        EXPECT_EQ(answer.refused, c.refused);
         EXPECT_EQ(answer.question != nullptr, c.asking);
         if (c.taken)
             EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), desktop);
@@ -408,19 +404,34 @@ const QString unreadable
     = QStringLiteral("Der Bildschirm kann nicht gelesen werden. Es wurde kein Bild aufgenommen.");
 const QString refusedByTheDesktop = QStringLiteral("Der Desktop hat das Bild des Bildschirms verweigert");
 
-TEST_F(PortalFixture, AStartThePortalCancelsAtOnceShowsTheErrorAndThePaletteStaysIdle)
+TEST_F(PortalFixture, AStartTheDesktopRefusesAtOnceTellsSoAndThePaletteStaysIdle)
 {
-    const auto fake = portal({ Answer::Cancelled });
-    QDBusConnection client = bus.connect();
-    setScreenReader([&] { return readScreenThroughPortal(client, quick); });
-    showPalette();
-    ToolForm->StartFertigBtnClick();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, unreadable);
-    EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
-    EXPECT_EQ(ToolForm->StartFertigStatus, 0);
-    EXPECT_FALSE(ScreenForm->isVisible());
-    EXPECT_TRUE(ToolForm->isVisible());
+    const struct {
+        const char* name;
+        // Answers of the portal's request; Picture with no file of the portal: nothing to read.
+        Answer answer;
+        QString message;
+    } cases[] = {
+        { "refused, as a stored no is", Answer::Other, refusedByTheDesktop },
+        { "cancelled", Answer::Cancelled, refusedByTheDesktop },
+        { "a file without a picture", Answer::Picture, unreadable },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        ASSERT_TRUE(!QFile::exists(portalFile) || QFile::remove(portalFile));
+        const auto fake = portal({ c.answer });
+        QDBusConnection client = bus.connect();
+        setScreenReader([&] { return readScreenThroughPortal(client, quick); });
+        showPalette();
+        ToolForm->StartFertigBtnClick();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.startsWith(c.message)) << messages[0].text.toStdString();
+        EXPECT_EQ(messages[0].art, Meldungsart::Fehler);
+        EXPECT_EQ(ToolForm->StartFertigStatus, 0);
+        EXPECT_FALSE(ScreenForm->isVisible());
+        EXPECT_TRUE(ToolForm->isVisible());
+    }
 }
 
 // A Start whose request the desktop holds while it asks its user.
