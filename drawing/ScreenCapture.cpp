@@ -1,5 +1,6 @@
 #include "drawing/ScreenCapture.h"
 
+#include "drawing/KWinScreenShot.h"
 #include "drawing/WlrScreenCopy.h"
 #include "drawing/X11ScreenRead.h"
 
@@ -55,15 +56,17 @@ QRect primaryScreenArea()
 }
 
 // The picture from the window system's own read, where the program has one:
-// the X server's, or on Wayland the compositor's screencopy; an empty bitmap
-// where it has none or the read fails.
+// the X server's, or on Wayland the compositor's screencopy or KWin's; an
+// empty bitmap where it has none or the read fails.
 gdi::Bitmap readDirectly()
 {
     if (x11Reader())
         return x11Reader()->read(primaryScreenArea());
     if (WlrScreenCopy* compositor = compositorScreenCopy())
         return compositor->read(primaryScreenArea());
-    return {};
+    KWinScreenShot* kwin = kwinScreenShot();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return kwin && screen ? kwin->read(screen->name()) : gdi::Bitmap();
 }
 
 } // namespace
@@ -88,6 +91,8 @@ void prepareScreenMemory()
         x11Reader()->prepareMemory(primaryScreenSize());
     else if (WlrScreenCopy* compositor = compositorScreenCopy())
         compositor->prepare(primaryScreenArea());
+    else if (KWinScreenShot* kwin = kwinScreenShot())
+        kwin->prepare(primaryScreenSize());
 }
 
 ScreenRead readPrimaryScreen()
