@@ -1,6 +1,7 @@
 #include "drawing/WlrScreenCopy.h"
 
 #include "drawing/PortalScreenshot.h"
+#include "drawing/TileRows.h"
 
 #include <QtGlobal>
 
@@ -8,9 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
@@ -25,7 +23,6 @@ namespace {
 
 constexpr int T = gdi::Bitmap::TileSize;
 constexpr std::size_t kTilePixels = std::size_t(T) * T;
-constexpr std::uint32_t kOpaque = 0xFF000000u;
 // DRM's codes for the orders with blue in the high byte, which wl_shm shares.
 constexpr std::uint32_t kXbgr8888 = 0x34324258u;
 constexpr std::uint32_t kAbgr8888 = 0x34324241u;
@@ -38,79 +35,6 @@ bool blueInHighByte(std::uint32_t format)
     return format == kXbgr8888 || format == kAbgr8888;
 }
 
-// A pixel of 0x??BBGGRR as the tiles keep it, 0xFFRRGGBB.
-constexpr std::uint32_t fromBlueHigh(std::uint32_t word)
-{
-    return kOpaque | ((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu);
-}
-
-// A row of a tile made opaque, with red and blue swapped where the frame
-// keeps blue high. The tiles are written past the cache: a screen is more
-// than the cache holds. Tile rows are aligned to 16 bytes.
-template <bool BlueHigh> void moveTileRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in)
-{
-#if defined(__SSE2__)
-    const __m128i opaque = _mm_set1_epi32(int(kOpaque));
-    for (int x = 0; x < T; x += 4) {
-        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        if constexpr (BlueHigh) {
-            const __m128i low = _mm_set1_epi32(0xFF);
-            const __m128i green = _mm_and_si128(pixels, _mm_set1_epi32(0xFF00));
-            const __m128i red = _mm_slli_epi32(_mm_and_si128(pixels, low), 16);
-            const __m128i blue = _mm_and_si128(_mm_srli_epi32(pixels, 16), low);
-            pixels = _mm_or_si128(_mm_or_si128(red, green), blue);
-        }
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(pixels, opaque));
-    }
-#else
-    for (int x = 0; x < T; ++x)
-        out[x] = BlueHigh ? fromBlueHigh(in[x]) : in[x] | kOpaque;
-#endif
-}
-
-// Moves one row of the frame into its row of tiles; the part of the last
-// tile right of the frame is black.
-template <bool BlueHigh> void moveRowIntoTiles(const std::uint32_t* in, int width, std::uint32_t* out)
-{
-    const int whole = width / T;
-    for (int column = 0; column < whole; ++column, in += T, out += kTilePixels)
-        moveTileRow<BlueHigh>(out, in);
-    const int rest = width % T;
-    if (rest == 0)
-        return;
-    for (int x = 0; x < rest; ++x)
-        out[x] = BlueHigh ? fromBlueHigh(in[x]) : in[x] | kOpaque;
-    std::fill(out + rest, out + T, kOpaque);
-}
-
-template <bool BlueHigh>
-void moveRowsIntoTiles(const ShmFrame& frame, const unsigned char* pixels, std::uint32_t* tiles)
-{
-    const std::size_t columns = std::size_t((frame.width + T - 1) / T);
-    const std::ptrdiff_t stride = frame.yInverted ? -std::ptrdiff_t(frame.stride) : frame.stride;
-    const unsigned char* first
-        = frame.yInverted ? pixels + std::ptrdiff_t(frame.height - 1) * frame.stride : pixels;
-    // Row by row of the frame, in the order the compositor wrote them.
-    for (int y = 0; y < frame.height; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(first + y * stride);
-        moveRowIntoTiles<BlueHigh>(
-            in, frame.width, tiles + std::size_t(y / T) * columns * kTilePixels + std::size_t(y % T) * T);
-    }
-    // The rows of the last row of tiles below the frame.
-    if (const int used = frame.height % T; used != 0) {
-        std::uint32_t* lastRow = tiles + std::size_t(frame.height / T) * columns * kTilePixels;
-        for (std::size_t column = 0; column < columns; ++column) {
-            std::uint32_t* tile = lastRow + column * kTilePixels;
-            std::fill(tile + std::size_t(used) * T, tile + kTilePixels, kOpaque);
-        }
-    }
-#if defined(__SSE2__)
-    // Writes past the cache are not ordered with later ones; other threads
-    // see the tiles once these are done.
-    _mm_sfence();
-#endif
-}
-
 } // namespace
 
 bool readableShmFormat(std::uint32_t format)
@@ -120,10 +44,21 @@ bool readableShmFormat(std::uint32_t format)
 
 void moveFrameIntoTiles(const ShmFrame& frame, const unsigned char* pixels, std::uint32_t* tiles)
 {
-    if (blueInHighByte(frame.format))
-        moveRowsIntoTiles<true>(frame, pixels, tiles);
-    else
-        moveRowsIntoTiles<false>(frame, pixels, tiles);
+    const PixelOrder order = blueInHighByte(frame.format) ? PixelOrder::BlueHigh : PixelOrder::RedHigh;
+    const int columns = (frame.width + T - 1) / T;
+    const std::ptrdiff_t stride = frame.yInverted ? -std::ptrdiff_t(frame.stride) : frame.stride;
+    const unsigned char* first
+        = frame.yInverted ? pixels + std::ptrdiff_t(frame.height - 1) * frame.stride : pixels;
+    // Row by row of the frame, in the order the compositor wrote them.
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(first + y * stride);
+        moveRowIntoTiles(in, frame.width,
+            tiles + std::size_t(y / T) * std::size_t(columns) * kTilePixels + std::size_t(y % T) * T, order);
+    }
+    if (const int used = frame.height % T; used != 0)
+        blackenRowsBelow(
+            tiles + std::size_t(frame.height / T) * std::size_t(columns) * kTilePixels, columns, used);
+    finishTileWrites();
 }
 
 // An output as the compositor describes it; its position comes from

@@ -1,19 +1,14 @@
 #include "drawing/X11ScreenRead.h"
 
-#include "app/Allgemein.h"
+#include "drawing/TileRows.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <sys/ipc.h>
-#include <sys/mman.h>
 #include <sys/shm.h>
-#include <vector>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -21,7 +16,6 @@ namespace {
 
 constexpr int T = gdi::Bitmap::TileSize;
 constexpr std::size_t kTilePixels = std::size_t(T) * T;
-constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 // Whether the root window's pixels are 32-bit words of 0x??RRGGBB in this
 // machine's byte order, as the tiles keep them.
@@ -109,32 +103,6 @@ struct X11ScreenRead::Segment {
     }
 };
 
-// The memory of a read picture's tiles, one block for all of them, so that it
-// can be made resident in one go before the read and kept for the next one.
-// Pictures share it through their tiles, which hold it.
-struct X11ScreenRead::TileStore {
-    std::uint32_t* pixels = nullptr;
-    std::size_t bytes = 0;
-    bool resident = false;
-
-    ~TileStore()
-    {
-        if (pixels)
-            munmap(pixels, bytes);
-    }
-
-    static std::shared_ptr<TileStore> make(std::size_t bytes)
-    {
-        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED)
-            return {};
-        auto store = std::make_shared<TileStore>();
-        store->pixels = static_cast<std::uint32_t*>(memory);
-        store->bytes = bytes;
-        return store;
-    }
-};
-
 namespace {
 
 // Bands of screen rows the server may be writing while the last one in is
@@ -147,63 +115,15 @@ std::size_t segmentBytes(int width)
     return std::size_t(kBands) * std::size_t(width) * T * sizeof(std::uint32_t);
 }
 
-std::size_t storeBytes(QSize size)
-{
-    const std::size_t columns = std::size_t((size.width() + T - 1) / T);
-    const std::size_t rows = std::size_t((size.height() + T - 1) / T);
-    return columns * rows * kTilePixels * sizeof(std::uint32_t);
-}
-
-// A row of a tile made opaque. The tiles are written past the cache: a screen
-// is more than the cache holds, and reading each line in before writing it
-// would cost as much memory traffic as the write itself. Tile rows are
-// aligned to 16 bytes.
-void moveTileRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in)
-{
-#if defined(__SSE2__)
-    const __m128i opaque = _mm_set1_epi32(int(kOpaque));
-    for (int x = 0; x < T; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(pixels, opaque));
-    }
-#else
-    for (int x = 0; x < T; ++x)
-        out[x] = in[x] | kOpaque;
-#endif
-}
-
-// Writes past the cache are not ordered with later ones; other threads see
-// the tiles once these are done.
-void finishTileWrites()
-{
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
-}
-
 // Moves a band of `height` screen rows, `width` pixels each, into its row of
-// tiles, made opaque; the part of an edge tile outside the screen is black.
-// Screen row by screen row: the band is read in the order the server wrote it.
+// tiles; the part of an edge tile outside the screen is black. Screen row by
+// screen row: the band is read in the order the server wrote it.
 void moveBandIntoTiles(const std::uint32_t* band, int width, int height, std::uint32_t* tiles)
 {
-    const int whole = width / T;
-    const int rest = width % T;
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* in = band + std::size_t(y) * std::size_t(width);
-        std::uint32_t* out = tiles + std::size_t(y) * T;
-        for (int column = 0; column < whole; ++column, in += T, out += kTilePixels)
-            moveTileRow(out, in);
-        if (rest == 0)
-            continue;
-        for (int x = 0; x < rest; ++x)
-            out[x] = in[x] | kOpaque;
-        std::fill(out + rest, out + T, kOpaque);
-    }
-    const int columns = whole + (rest ? 1 : 0);
-    for (int column = 0; column < columns; ++column) {
-        std::uint32_t* tile = tiles + std::size_t(column) * kTilePixels;
-        std::fill(tile + std::size_t(height) * T, tile + kTilePixels, kOpaque);
-    }
+    for (int y = 0; y < height; ++y)
+        moveRowIntoTiles(band + std::size_t(y) * std::size_t(width), width, tiles + std::size_t(y) * T,
+            PixelOrder::RedHigh);
+    blackenRowsBelow(tiles, (width + T - 1) / T, height);
 }
 
 } // namespace
@@ -258,8 +178,6 @@ gdi::Bitmap X11ScreenRead::read(const QRect& area)
 {
     if (!usable() || area.isEmpty())
         return {};
-    if (m_resident.valid())
-        m_resident.get();
     // A segment that cannot be made now (the system's limit) leaves the socket.
     if (m_transfer == Transfer::SharedMemory)
         if (gdi::Bitmap picture = readShared(area); !picture.isEmpty())
@@ -269,24 +187,8 @@ gdi::Bitmap X11ScreenRead::read(const QRect& area)
 
 void X11ScreenRead::prepareMemory(QSize size)
 {
-    if (m_transfer != Transfer::SharedMemory || size.isEmpty())
-        return;
-    if (m_resident.valid())
-        m_resident.get();
-    TileStore* store = freeStore(storeBytes(size));
-    if (!store || store->resident)
-        return;
-    m_resident = makeResidentInBackground(store->pixels, store->bytes);
-    store->resident = true;
-}
-
-X11ScreenRead::TileStore* X11ScreenRead::freeStore(std::size_t bytes)
-{
-    // Pictures of an earlier read still showing the store keep it; it goes
-    // when they do.
-    if (!m_store || m_store.use_count() != 1 || m_store->bytes != bytes)
-        m_store = TileStore::make(bytes);
-    return m_store.get();
+    if (m_transfer == Transfer::SharedMemory)
+        m_tiles.makeResident(size);
 }
 
 X11ScreenRead::Segment* X11ScreenRead::bandSegment(int width)
@@ -303,8 +205,8 @@ gdi::Bitmap X11ScreenRead::readShared(const QRect& area)
     const int columns = (width + T - 1) / T;
     const int rows = (height + T - 1) / T;
     Segment* segment = bandSegment(width);
-    TileStore* store = freeStore(storeBytes(area.size()));
-    if (!segment || !store)
+    std::uint32_t* tiles = m_tiles.freeTiles(area.size());
+    if (!segment || !tiles)
         return {};
     // One row of tiles a request, in whole screen rows as the server keeps
     // them. The server fills the next bands while the last one in is moved
@@ -333,8 +235,7 @@ gdi::Bitmap X11ScreenRead::readShared(const QRect& area)
         if (!complete)
             continue; // the replies of the bands asked for are collected all the same
         moveBandIntoTiles(segment->pixels + std::size_t(row % kBands) * bandPixels, width,
-            std::min(T, height - row * T),
-            store->pixels + std::size_t(row) * std::size_t(columns) * kTilePixels);
+            std::min(T, height - row * T), tiles + std::size_t(row) * std::size_t(columns) * kTilePixels);
         if (requested < rows) {
             request(requested++);
             xcb_flush(xcb);
@@ -343,10 +244,7 @@ gdi::Bitmap X11ScreenRead::readShared(const QRect& area)
     finishTileWrites();
     if (!complete)
         return {};
-    std::vector<gdi::Bitmap::Tile> tiles(std::size_t(columns) * std::size_t(rows));
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        tiles[i] = gdi::Bitmap::Tile(m_store, store->pixels + i * kTilePixels);
-    return gdi::Bitmap::fromTiles(width, height, std::move(tiles));
+    return m_tiles.picture(area.size());
 }
 
 gdi::Bitmap X11ScreenRead::readThroughSocket(const QRect& area)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "drawing/TileBlock.h"
 #include "gdi/Bitmap.h"
 
 #include <QRect>
 
-#include <future>
 #include <memory>
 
 // Reads the screen of an X server into a picture's tiles. Through shared
@@ -41,20 +41,14 @@ public:
 private:
     struct Connection;
     struct Segment;
-    struct TileStore;
 
     gdi::Bitmap readShared(const QRect& area);
     gdi::Bitmap readThroughSocket(const QRect& area);
-    // Tile memory of the given size that no picture shows, kept for the next read.
-    TileStore* freeStore(std::size_t bytes);
     // The segment for bands of rows of the given width.
     Segment* bandSegment(int width);
 
     std::shared_ptr<Connection> m_connection;
     std::unique_ptr<Segment> m_segment;
-    std::shared_ptr<TileStore> m_store;
+    TileBlock m_tiles;
     Transfer m_transfer = Transfer::Socket;
-    // Ready once the tile memory prepared for the next read has its pages;
-    // it goes before that memory.
-    std::future<void> m_resident;
 };
