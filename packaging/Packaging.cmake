@@ -9,8 +9,16 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS scrawlpad RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/resources/${SCRAWLPAD_APP_ID}.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop file names the program by its full installed path: KWin grants
+# its screenshot interface only to the executable a desktop file names so.
+# The path is known only as the files are installed (`--prefix`, or the
+# package's /usr), so the file is made then.
+set(SCRAWLPAD_INSTALLED_DESKTOP_FILE ${PROJECT_BINARY_DIR}/installed/${SCRAWLPAD_APP_ID}.desktop)
+install(CODE "
+  set(SCRAWLPAD_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/scrawlpad\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/resources/${SCRAWLPAD_APP_ID}.desktop.in\"
+    \"${SCRAWLPAD_INSTALLED_DESKTOP_FILE}\" @ONLY)")
+install(FILES ${SCRAWLPAD_INSTALLED_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${SCRAWLPAD_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/scrawlpad.svg

@@ -26,11 +26,12 @@ rm -rf "$root/build/package"
 cpack --config "$root/build/CPackConfig.cmake" -G DEB -B "$root/build/package"
 package=("$root"/build/package/scrawlpad_*.deb)
 lintian --fail-on error,warning "${package[0]}"
-desktop-file-validate "$root/resources/com.kestrelworks.Scrawlpad.desktop"
 appstreamcli validate --no-net "$root/resources/com.kestrelworks.Scrawlpad.metainfo.xml"
 $sudo dpkg -i "${package[0]}" ||
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -f -y -q --no-install-recommends
 test -x /usr/bin/scrawlpad
+desktop-file-validate /usr/share/applications/com.kestrelworks.Scrawlpad.desktop
+grep -qx "Exec=/usr/bin/scrawlpad" /usr/share/applications/com.kestrelworks.Scrawlpad.desktop
 /usr/bin/scrawlpad --version
 python3 "$root/tests/e2e/test_spine.py" --program /usr/bin/scrawlpad
 $sudo dpkg -r scrawlpad
