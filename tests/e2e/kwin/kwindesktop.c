@@ -8,6 +8,7 @@
 //
 // Errors are printed as "error: ..." on their own line.
 #define _GNU_SOURCE
+#include "client.h"
 #include "plasma-shell-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -18,7 +19,6 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
 
 struct desktop {
     struct wl_display* display;
@@ -31,7 +31,7 @@ struct desktop {
     bool configured;
 };
 
-static void global_added(
+static void bind_globals(
     void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
 {
     struct desktop* d = data;
@@ -45,15 +45,6 @@ static void global_added(
     else if (strcmp(interface, org_kde_plasma_shell_interface.name) == 0)
         d->plasma_shell = wl_registry_bind(registry, name, &org_kde_plasma_shell_interface, 1);
 }
-
-static void global_removed(void* data, struct wl_registry* registry, uint32_t name)
-{
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener registry_listener = { global_added, global_removed };
 
 static void ping(void* data, struct xdg_wm_base* wm_base, uint32_t serial)
 {
@@ -162,13 +153,8 @@ static const char* show(struct desktop* d, const char* path)
 
 static bool open_desktop(struct desktop* d)
 {
-    d->display = wl_display_connect(NULL);
-    if (!d->display)
-        return false;
-    struct wl_registry* registry = wl_display_get_registry(d->display);
-    wl_registry_add_listener(registry, &registry_listener, d);
-    wl_display_roundtrip(d->display);
-    if (!d->compositor || !d->shm || !d->wm_base || !d->plasma_shell)
+    d->display = connect_globals(bind_globals, d);
+    if (!d->display || !d->compositor || !d->shm || !d->wm_base || !d->plasma_shell)
         return false;
     xdg_wm_base_add_listener(d->wm_base, &wm_base_listener, d);
     d->surface = wl_compositor_create_surface(d->compositor);
@@ -185,6 +171,11 @@ static bool open_desktop(struct desktop* d)
         if (wl_display_dispatch(d->display) < 0)
             return false;
     return true;
+}
+
+static const char* run_command(void* data, char* line)
+{
+    return strncmp(line, "show ", 5) == 0 ? show(data, line + 5) : "unknown command";
 }
 
 int main(int argc, char** argv)
@@ -205,19 +196,6 @@ int main(int argc, char** argv)
     if (error)
         return 1;
 
-    char* line = NULL;
-    size_t capacity = 0;
-    ssize_t length;
-    while ((length = getline(&line, &capacity, stdin)) > 0) {
-        if (line[length - 1] == '\n')
-            line[length - 1] = '\0';
-        error = strncmp(line, "show ", 5) == 0 ? show(&d, line + 5) : "unknown command";
-        if (error)
-            printf("error: %s\n", error);
-        else
-            printf("ok\n");
-        fflush(stdout);
-    }
-    free(line);
+    answer_commands(run_command, &d);
     return 0;
 }

@@ -1,70 +1,39 @@
-// A pointer and a keyboard for the Wayland end-to-end tests: one virtual
-// pointer and one virtual keyboard on the compositor's seat, kept for the whole
-// test and driven by one command a line on standard input.
-//
-//   move X Y          the pointer to (X, Y) of the output layout
-//   down B, up B      button B (1 left, 2 middle, 3 right) down or up
-//   wheel N           N wheel clicks, forward (away from the user) when positive
-//   keydown NAME      a key by its keysym name ("Control_L", "s", "Return")
-//   keyup NAME
-//   key COMBO         "ctrl+shift+s": the modifiers down, the key tapped, released
-//   type TEXT         the rest of the line as typed characters
-//
-// After each command the compositor has read everything (a round trip), and
-// "ok" or "error: ..." is printed on its own line: the tests wait for it.
+// A pointer and a keyboard for the Wayland end-to-end tests on wlroots: one
+// virtual pointer and one virtual keyboard on the compositor's seat, kept for
+// the whole test and driven by the commands of commands.h.
 #define _GNU_SOURCE
+#include "commands.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "virtual-pointer-unstable-v1-client-protocol.h"
 
-#include <linux/input-event-codes.h>
-#include <stdbool.h>
-#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
-#include <wayland-client.h>
-#include <xkbcommon/xkbcommon.h>
 
-// The offset of evdev key codes in xkb's key codes.
-enum { EVDEV_OFFSET = 8 };
-
-struct input {
-    struct wl_display* display;
+struct virtual_devices {
     struct wl_seat* seat;
     struct zwlr_virtual_pointer_manager_v1* pointer_manager;
     struct zwp_virtual_keyboard_manager_v1* keyboard_manager;
     struct zwlr_virtual_pointer_v1* pointer;
     struct zwp_virtual_keyboard_v1* keyboard;
-    struct xkb_keymap* keymap;
     struct xkb_state* state;
-    uint32_t width, height;
 };
 
-static void global_added(
-    void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+static void bind_globals(
+    struct input* in, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
 {
-    struct input* in = data;
+    struct virtual_devices* v = in->state;
     (void)version;
-    if (strcmp(interface, wl_seat_interface.name) == 0 && !in->seat)
-        in->seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
+    if (strcmp(interface, wl_seat_interface.name) == 0 && !v->seat)
+        v->seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
     else if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
-        in->pointer_manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
+        v->pointer_manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
     else if (strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
-        in->keyboard_manager
-            = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
+        v->keyboard_manager = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
 }
-
-static void global_removed(void* data, struct wl_registry* registry, uint32_t name)
-{
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener registry_listener = { global_added, global_removed };
 
 static uint32_t now_ms(void)
 {
@@ -76,6 +45,7 @@ static uint32_t now_ms(void)
 // Hands the keymap to the compositor through a sealed memory file.
 static bool send_keymap(struct input* in)
 {
+    struct virtual_devices* v = in->state;
     char* text = xkb_keymap_get_as_string(in->keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
     if (!text)
         return false;
@@ -83,278 +53,81 @@ static bool send_keymap(struct input* in)
     int fd = memfd_create("wlinput-keymap", MFD_CLOEXEC);
     bool ok = fd >= 0 && write(fd, text, size) == (ssize_t)size;
     if (ok)
-        zwp_virtual_keyboard_v1_keymap(in->keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, (uint32_t)size);
+        zwp_virtual_keyboard_v1_keymap(v->keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, (uint32_t)size);
     if (fd >= 0)
         close(fd);
     free(text);
     return ok;
 }
 
-static bool connect_input(struct input* in, const char* layout)
+static bool open_devices(struct input* in)
 {
-    in->display = wl_display_connect(NULL);
-    if (!in->display) {
-        fprintf(stderr, "wlinput: no Wayland display\n");
-        return false;
-    }
-    struct wl_registry* registry = wl_display_get_registry(in->display);
-    wl_registry_add_listener(registry, &registry_listener, in);
-    wl_display_roundtrip(in->display);
-    if (!in->seat || !in->pointer_manager || !in->keyboard_manager) {
+    struct virtual_devices* v = in->state;
+    if (!v->seat || !v->pointer_manager || !v->keyboard_manager) {
         fprintf(stderr, "wlinput: the compositor offers no seat, virtual pointer or virtual keyboard\n");
         return false;
     }
-    struct xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    struct xkb_rule_names names = { .rules = "evdev", .model = "pc105", .layout = layout };
-    in->keymap = context ? xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : NULL;
-    if (!in->keymap) {
-        fprintf(stderr, "wlinput: no keymap for the layout \"%s\"\n", layout);
-        return false;
-    }
-    in->state = xkb_state_new(in->keymap);
-    in->pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(in->pointer_manager, in->seat);
-    in->keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(in->keyboard_manager, in->seat);
+    v->state = xkb_state_new(in->keymap);
+    v->pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(v->pointer_manager, v->seat);
+    v->keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(v->keyboard_manager, v->seat);
     if (!send_keymap(in)) {
         fprintf(stderr, "wlinput: the keymap could not be handed over\n");
         return false;
     }
-    return wl_display_roundtrip(in->display) >= 0;
-}
-
-// The key code and shift level that give the keysym in the first group.
-static bool find_key(struct input* in, xkb_keysym_t sym, xkb_keycode_t* code, xkb_level_index_t* level)
-{
-    xkb_keycode_t min = xkb_keymap_min_keycode(in->keymap), max = xkb_keymap_max_keycode(in->keymap);
-    for (xkb_level_index_t l = 0; l < 2; ++l) {
-        for (xkb_keycode_t c = min; c <= max; ++c) {
-            const xkb_keysym_t* syms;
-            int n = xkb_keymap_key_get_syms_by_level(in->keymap, c, 0, l, &syms);
-            for (int i = 0; i < n; ++i) {
-                if (syms[i] == sym) {
-                    *code = c;
-                    *level = l;
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    return true;
 }
 
 // One key down or up, with the modifier state that follows from it.
-static void send_key(struct input* in, xkb_keycode_t code, bool down)
+static void key(struct input* in, xkb_keycode_t code, bool down)
 {
-    zwp_virtual_keyboard_v1_key(in->keyboard, now_ms(), code - EVDEV_OFFSET,
+    struct virtual_devices* v = in->state;
+    zwp_virtual_keyboard_v1_key(v->keyboard, now_ms(), code - EVDEV_OFFSET,
         down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
-    xkb_state_update_key(in->state, code, down ? XKB_KEY_DOWN : XKB_KEY_UP);
-    zwp_virtual_keyboard_v1_modifiers(in->keyboard,
-        xkb_state_serialize_mods(in->state, XKB_STATE_MODS_DEPRESSED),
-        xkb_state_serialize_mods(in->state, XKB_STATE_MODS_LATCHED),
-        xkb_state_serialize_mods(in->state, XKB_STATE_MODS_LOCKED),
-        xkb_state_serialize_layout(in->state, XKB_STATE_LAYOUT_EFFECTIVE));
+    xkb_state_update_key(v->state, code, down ? XKB_KEY_DOWN : XKB_KEY_UP);
+    zwp_virtual_keyboard_v1_modifiers(v->keyboard,
+        xkb_state_serialize_mods(v->state, XKB_STATE_MODS_DEPRESSED),
+        xkb_state_serialize_mods(v->state, XKB_STATE_MODS_LATCHED),
+        xkb_state_serialize_mods(v->state, XKB_STATE_MODS_LOCKED),
+        xkb_state_serialize_layout(v->state, XKB_STATE_LAYOUT_EFFECTIVE));
 }
 
-static const char* const MODIFIER_NAMES[][2] = {
-    { "ctrl", "Control_L" },
-    { "shift", "Shift_L" },
-    { "alt", "Alt_L" },
-    { "super", "Super_L" },
-};
-
-static xkb_keysym_t keysym_of(const char* name)
+static void button(struct input* in, uint32_t code, bool down)
 {
-    for (size_t i = 0; i < sizeof MODIFIER_NAMES / sizeof MODIFIER_NAMES[0]; ++i) {
-        if (strcasecmp(name, MODIFIER_NAMES[i][0]) == 0)
-            name = MODIFIER_NAMES[i][1];
-    }
-    xkb_keysym_t sym = xkb_keysym_from_name(name, XKB_KEYSYM_NO_FLAGS);
-    return sym != XKB_KEY_NoSymbol ? sym : xkb_keysym_from_name(name, XKB_KEYSYM_CASE_INSENSITIVE);
-}
-
-static const char* key_by_name(struct input* in, const char* name, bool down)
-{
-    xkb_keycode_t code;
-    xkb_level_index_t level;
-    xkb_keysym_t sym = keysym_of(name);
-    if (sym == XKB_KEY_NoSymbol || !find_key(in, sym, &code, &level))
-        return "unknown key";
-    send_key(in, code, down);
-    return NULL;
-}
-
-// A keysym tapped; one of the second level with Shift held around it.
-static const char* tap_keysym(struct input* in, xkb_keysym_t sym)
-{
-    xkb_keycode_t code, shift;
-    xkb_level_index_t level, unused;
-    if (!find_key(in, sym, &code, &level))
-        return "no key gives that character";
-    bool shifted = level == 1 && find_key(in, XKB_KEY_Shift_L, &shift, &unused);
-    if (shifted)
-        send_key(in, shift, true);
-    send_key(in, code, true);
-    send_key(in, code, false);
-    if (shifted)
-        send_key(in, shift, false);
-    return NULL;
-}
-
-// "ctrl+shift+s": every part but the last held, the last tapped.
-static const char* key_combo(struct input* in, char* combo)
-{
-    char* parts[8];
-    int count = 0;
-    for (char* part = strtok(combo, "+"); part && count < 8; part = strtok(NULL, "+"))
-        parts[count++] = part;
-    if (count == 0)
-        return "no key given";
-    xkb_keycode_t held[8];
-    int holding = 0;
-    const char* error = NULL;
-    for (int i = 0; i < count - 1 && !error; ++i) {
-        xkb_level_index_t level;
-        xkb_keysym_t sym = keysym_of(parts[i]);
-        if (sym == XKB_KEY_NoSymbol || !find_key(in, sym, &held[holding], &level))
-            error = "unknown modifier";
-        else
-            send_key(in, held[holding++], true);
-    }
-    if (!error) {
-        xkb_keycode_t code;
-        xkb_level_index_t level;
-        xkb_keysym_t sym = keysym_of(parts[count - 1]);
-        if (sym == XKB_KEY_NoSymbol || !find_key(in, sym, &code, &level)) {
-            error = "unknown key";
-        } else {
-            send_key(in, code, true);
-            send_key(in, code, false);
-        }
-    }
-    while (holding > 0)
-        send_key(in, held[--holding], false);
-    return error;
-}
-
-static const char* type_text(struct input* in, const char* text)
-{
-    while (*text) {
-        // One UTF-8 sequence to one code point.
-        unsigned char c = (unsigned char)*text;
-        int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        uint32_t point = length == 1 ? c : c & (0x3F >> (length - 1));
-        for (int i = 1; i < length; ++i) {
-            if ((text[i] & 0xC0) != 0x80)
-                return "not UTF-8";
-            point = point << 6 | (text[i] & 0x3F);
-        }
-        text += length;
-        const char* error = tap_keysym(in, xkb_utf32_to_keysym(point));
-        if (error)
-            return error;
-    }
-    return NULL;
-}
-
-static uint32_t button_code(long number)
-{
-    switch (number) {
-    case 1:
-        return BTN_LEFT;
-    case 2:
-        return BTN_MIDDLE;
-    case 3:
-        return BTN_RIGHT;
-    default:
-        return 0;
-    }
-}
-
-static const char* pointer_button(struct input* in, const char* arg, bool down)
-{
-    uint32_t code = button_code(strtol(arg, NULL, 10));
-    if (!code)
-        return "unknown button";
-    zwlr_virtual_pointer_v1_button(in->pointer, now_ms(), code,
+    struct virtual_devices* v = in->state;
+    zwlr_virtual_pointer_v1_button(v->pointer, now_ms(), code,
         down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
-    zwlr_virtual_pointer_v1_frame(in->pointer);
-    return NULL;
+    zwlr_virtual_pointer_v1_frame(v->pointer);
 }
 
-static const char* pointer_move(struct input* in, const char* arg)
+static void move(struct input* in, uint32_t x, uint32_t y)
 {
-    long x, y;
-    if (sscanf(arg, "%ld %ld", &x, &y) != 2 || x < 0 || y < 0 || x >= in->width || y >= in->height)
-        return "position outside the output";
-    zwlr_virtual_pointer_v1_motion_absolute(
-        in->pointer, now_ms(), (uint32_t)x, (uint32_t)y, in->width, in->height);
-    zwlr_virtual_pointer_v1_frame(in->pointer);
-    return NULL;
+    struct virtual_devices* v = in->state;
+    zwlr_virtual_pointer_v1_motion_absolute(v->pointer, now_ms(), x, y, in->width, in->height);
+    zwlr_virtual_pointer_v1_frame(v->pointer);
 }
 
-static const char* pointer_wheel(struct input* in, const char* arg)
+static void wheel(struct input* in, int clicks)
 {
-    // Wayland counts scrolling down the page as positive: a forward turn is negative.
-    long clicks = -strtol(arg, NULL, 10);
-    zwlr_virtual_pointer_v1_axis_source(in->pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
-    zwlr_virtual_pointer_v1_axis_discrete(in->pointer, now_ms(), WL_POINTER_AXIS_VERTICAL_SCROLL,
-        wl_fixed_from_int((int)clicks * 15), (int)clicks);
-    zwlr_virtual_pointer_v1_frame(in->pointer);
-    return NULL;
+    struct virtual_devices* v = in->state;
+    zwlr_virtual_pointer_v1_axis_source(v->pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+    zwlr_virtual_pointer_v1_axis_discrete(v->pointer, now_ms(), WL_POINTER_AXIS_VERTICAL_SCROLL,
+        wl_fixed_from_int(clicks * WHEEL_CLICK), clicks);
+    zwlr_virtual_pointer_v1_frame(v->pointer);
 }
 
-static const char* run_command(struct input* in, char* line)
-{
-    char* arg = strchr(line, ' ');
-    if (arg)
-        *arg++ = '\0';
-    else
-        arg = line + strlen(line);
-    if (strcmp(line, "move") == 0)
-        return pointer_move(in, arg);
-    if (strcmp(line, "down") == 0 || strcmp(line, "up") == 0)
-        return pointer_button(in, arg, line[0] == 'd');
-    if (strcmp(line, "wheel") == 0)
-        return pointer_wheel(in, arg);
-    if (strcmp(line, "keydown") == 0 || strcmp(line, "keyup") == 0)
-        return key_by_name(in, arg, line[3] == 'd');
-    if (strcmp(line, "key") == 0)
-        return key_combo(in, arg);
-    if (strcmp(line, "type") == 0)
-        return type_text(in, arg);
-    return "unknown command";
-}
+static const struct input_device virtual_device = {
+    .program = "wlinput",
+    .compositor = "the compositor",
+    .bind = bind_globals,
+    .open = open_devices,
+    .key = key,
+    .button = button,
+    .move = move,
+    .wheel = wheel,
+};
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        fprintf(stderr, "usage: %s WIDTH HEIGHT LAYOUT\n", argv[0]);
-        return 2;
-    }
-    struct input in = { 0 };
-    in.width = (uint32_t)strtoul(argv[1], NULL, 10);
-    in.height = (uint32_t)strtoul(argv[2], NULL, 10);
-    if (!in.width || !in.height || !connect_input(&in, argv[3]))
-        return 1;
-    printf("ready\n");
-    fflush(stdout);
-
-    char* line = NULL;
-    size_t capacity = 0;
-    ssize_t length;
-    while ((length = getline(&line, &capacity, stdin)) > 0) {
-        if (line[length - 1] == '\n')
-            line[length - 1] = '\0';
-        const char* error = run_command(&in, line);
-        if (wl_display_roundtrip(in.display) < 0) {
-            fprintf(stderr, "wlinput: the compositor closed the connection\n");
-            return 1;
-        }
-        if (error)
-            printf("error: %s\n", error);
-        else
-            printf("ok\n");
-        fflush(stdout);
-    }
-    free(line);
-    return 0;
+    struct virtual_devices devices = { 0 };
+    return run_input(argc, argv, &virtual_device, &devices);
 }
