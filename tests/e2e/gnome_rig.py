@@ -18,10 +18,9 @@ import re
 
 import harness
 from harness import Rect, fail, wait_until
-from wayland_harness import WaylandSession, WindowState
+from wayland_harness import PICTURES, WaylandSession, WindowState
 
 DISPLAY_NAME = "wayland-gnome"
-PICTURES = "Pictures"
 
 # Settings through GLib's key file back end: no dconf service is needed, and the Shell reads
 # them at its start. No animations: every change shows at once, as under sway.
@@ -201,12 +200,9 @@ class GnomeSession(WaylandSession):
     # --- lifetime
 
     def _start_desktop(self):
-        settings = os.path.join(self._dir("home/.config/glib-2.0/settings"), "keyfile")
-        with open(settings, "w") as f:
-            f.write(_SETTINGS.format(desktop=self.desktop_path, layout=self.layout))
+        self._write(os.path.join(self._dir("home/.config/glib-2.0/settings"), "keyfile"),
+                    _SETTINGS.format(desktop=self.desktop_path, layout=self.layout))
         self._dir(os.path.join("home", PICTURES))
-        if self.user is not None:
-            os.chown(settings, *self.user)
         self.env.update(GSETTINGS_BACKEND="keyfile", XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP="GNOME", XDG_PICTURES_DIR=self.pictures_dir)
         self._start_bus("system")
@@ -216,10 +212,6 @@ class GnomeSession(WaylandSession):
             self._start_portals()
         self.wait_desktop_shown([], "the Shell's background with the desktop picture",
                                 timeout=10)
-
-    @property
-    def pictures_dir(self):
-        return os.path.join(self.home, PICTURES)
 
     def _start_shell(self):
         args = ["gnome-shell", "--headless", "--wayland", "--unsafe-mode",
@@ -323,10 +315,6 @@ class GnomeSession(WaylandSession):
                  f"{_js(picture_path)})")
         wait_until(lambda: self.eval(taken), 10,
                    "the Shell did not take the background picture")
-
-    def portal_files(self):
-        """The GNOME back end has the Shell save each screenshot in the pictures folder."""
-        return [os.path.join(self.pictures_dir, name) for name in os.listdir(self.pictures_dir)]
 
     # --- windows
 

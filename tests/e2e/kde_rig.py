@@ -19,11 +19,10 @@ import subprocess
 
 import harness
 from harness import Rect, fail, wait_until
-from sway_rig import InputClient
-from wayland_harness import WaylandSession, WindowState
+from wayland_harness import (PICTURES, InputClient, WaylandSession, WindowState,
+                             client_beside_program)
 
 SOCKET = "wayland-kwin"
-PICTURES = "Pictures"
 PORTAL_BACK_END = "org.freedesktop.impl.portal.desktop.kde"
 SYSTEM_PYTHON = "/usr/bin/python3"
 PALETTE_FOCUS = "palette keeps the focus"
@@ -63,14 +62,6 @@ class _Helper(InputClient):
         return answer
 
 
-def _beside_program(name):
-    """A client of the rig built beside the program."""
-    path = os.path.join(os.path.dirname(harness.PROGRAM), name)
-    if not os.access(path, os.X_OK):
-        fail(f"the KWin rig's client {path} is not built")
-    return path
-
-
 def _service_exec(name):
     """The program that D-Bus would start for the name, from its service file."""
     path = f"/usr/share/dbus-1/services/{name}.service"
@@ -89,8 +80,9 @@ class KdeSession(WaylandSession):
     # --- lifetime
 
     def _start_desktop(self):
-        self.pictures_dir = self._dir(f"home/{PICTURES}")
-        input_client = os.path.realpath(self._runnable(_beside_program("scrawlpad_kwininput")))
+        self._dir(f"home/{PICTURES}")
+        input_client = os.path.realpath(
+            self._runnable(client_beside_program("scrawlpad_kwininput")))
         self._grant("scrawlpad-e2e-input", input_client,
                     "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input")
         # A copy of the interpreter of its own: KWin grants by the executable's first desktop
@@ -109,7 +101,7 @@ class KdeSession(WaylandSession):
             [python, self._copy(os.path.join(os.path.dirname(__file__), "kwin",
                                                     "kwin_bus.py")), self.tmp], "kwin-bus")
         self.desktop_client = self._helper(
-            [self._runnable(_beside_program("scrawlpad_kwindesktop")),
+            [self._runnable(client_beside_program("scrawlpad_kwindesktop")),
              self._as_ppm(self.desktop_path)], "kwindesktop")
         if self.portal:
             self._start_portals()
@@ -117,30 +109,12 @@ class KdeSession(WaylandSession):
         self._input_client = input_client
 
     def _start_input(self):
-        client = InputClient([self._input_client, str(self.width), str(self.height),
-                              self.layout], self.env, os.path.join(self.tmp, "kwininput"),
-                             self.user)
-        self.processes.append(client)
+        client = self._start_input_client(self._input_client, "kwininput")
         # KWin puts the pointer in the output's middle, where the first window comes: away
         # from it, as it would not show a tooltip there, and off the corners' actions.
         client.send(f"move {self.width - 1} {self.height // 2}")
         self.pointer_at = (self.width - 1, self.height // 2)
         return client
-
-    def _write(self, path, text):
-        with open(path, "w") as f:
-            f.write(text)
-        if self.user is not None:
-            os.chown(path, *self.user)
-        return path
-
-    def _copy(self, path):
-        """A copy of the file in the session's folder, which the session's user may read."""
-        copy = os.path.join(self._dir("bin"), os.path.basename(path))
-        shutil.copy2(path, copy)
-        if self.user is not None:
-            os.chown(copy, *self.user)
-        return copy
 
     def _grant(self, name, executable, grant):
         """A desktop file that gives the executable KWin's restricted interfaces."""
@@ -149,9 +123,7 @@ class KdeSession(WaylandSession):
                     _DESKTOP_FILE.format(name=name, exec=executable, grant=grant))
 
     def _helper(self, args, name):
-        helper = _Helper(args, self.env, os.path.join(self.tmp, name), self.user)
-        self.processes.append(helper)
-        return helper
+        return self._start_client(_Helper, args, name)
 
     def _start_kwin(self):
         kwin = self._copy(shutil.which("kwin_wayland") or fail("kwin_wayland is not installed"))
@@ -203,10 +175,6 @@ class KdeSession(WaylandSession):
 
     def set_background(self, picture_path):
         self.desktop_client.ask(f"show {self._as_ppm(picture_path)}")
-
-    def portal_files(self):
-        """The KDE back end saves each screenshot in the pictures folder."""
-        return [os.path.join(self.pictures_dir, name) for name in os.listdir(self.pictures_dir)]
 
     # --- the clipboard
 

@@ -8,11 +8,10 @@ import contextlib
 import json
 import os
 import re
-import subprocess
 
 import harness
-from harness import Process, Rect, fail, wait_until
-from wayland_harness import WaylandSession, WindowState
+from harness import Rect, fail, wait_until
+from wayland_harness import WaylandSession, WindowState, client_beside_program
 
 OUTPUT = "HEADLESS-1"
 PORTAL_FILE = "/tmp/out.png"  # the wlroots portal has grim write every screenshot there
@@ -27,32 +26,6 @@ xwayland {xwayland}
 """
 # sway holds floating X11 windows to a least size larger than the collapsed palette; with
 # none, the palette keeps its own size through Xwayland as it does on Wayland.
-
-
-class InputClient(Process):
-    """wlinput, fed one command a line; each answer comes once sway has read the input."""
-
-    def __init__(self, args, env, log, user):
-        self.args, self.log = args, log
-        identity = {} if user is None else {"user": user[0], "group": user[1], "extra_groups": []}
-        with open(log + ".err", "wb") as err:
-            self.popen = subprocess.Popen(args, env=env, stdin=subprocess.PIPE,
-                                          stdout=subprocess.PIPE, stderr=err, process_group=0,
-                                          preexec_fn=harness._die_with_parent, **identity)
-        self.pid = self.popen.pid
-        if self._answer() != "ready":
-            fail("the input client did not start\n" + self.output())
-
-    def _answer(self):
-        line = self.popen.stdout.readline().decode(errors="replace").strip()
-        return line or f"no answer (exit code {self.popen.poll()})"
-
-    def send(self, command):
-        self.popen.stdin.write(command.encode() + b"\n")
-        self.popen.stdin.flush()
-        answer = self._answer()
-        if answer != "ok":
-            fail(f"input {command!r}: {answer}\n{self.output()}")
 
 
 def _tree_nodes(node):
@@ -89,11 +62,8 @@ class SwaySession(WaylandSession):
         self.wait_desktop_shown([], "sway's background with the desktop picture", timeout=10)
 
     def _start_input(self):
-        client = InputClient([self._runnable(_input_client()), str(self.width),
-                              str(self.height), self.layout],
-                             self.env, os.path.join(self.tmp, "wlinput"), self.user)
-        self.processes.append(client)
-        return client
+        return self._start_input_client(
+            self._runnable(client_beside_program("scrawlpad_wlinput")), "wlinput")
 
     def _start_sway(self):
         config = os.path.join(self.tmp, "sway.conf")
@@ -222,11 +192,3 @@ class SwaySession(WaylandSession):
 
     def close_window(self, window):
         self.sway(f"[pid={window.pid}]", "kill")
-
-
-def _input_client():
-    """wlinput is built beside the program."""
-    path = os.path.join(os.path.dirname(harness.PROGRAM), "scrawlpad_wlinput")
-    if not os.access(path, os.X_OK):
-        fail(f"the input client {path} is not built")
-    return path

@@ -14,7 +14,8 @@ gnome_rig.GnomeSession) and gives it:
 - `set_background(path)`: the compositor's background, returning once it has taken it;
 - `window_list()`: every client window as a `WindowState`;
 - `activate(window)` and `close_window(window)`;
-- `portal_files()`: the screenshot files of its portal back end that are there now;
+- `portal_files()`: the screenshot files of its portal back end that are there now, where
+  the back end does not save them in the pictures folder;
 - the clipboard (`clipboard_types`, `clipboard`, `clear_clipboard`) where wl-clipboard does
   not reach it.
 
@@ -39,6 +40,7 @@ import harness
 from harness import Process, Rect, Session, fail, make_test_picture, wait_until
 
 TEST_USER = "scrawlpad-e2e"
+PICTURES = "Pictures"  # the pictures folder in the session's home
 
 # Every cursor name the compositor and Qt ask for: grim's pictures include the cursor,
 # which a person would not count as part of the screen, so the tests' cursors are empty.
@@ -92,6 +94,41 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
 """
 # No service folder: nothing is started on demand, so without the portals the program finds
 # no portal at all, as on a desktop that has none.
+
+
+class InputClient(Process):
+    """One of our own line-driven clients, wlinput or kwininput, fed one command a line;
+    each answer comes once the compositor has read the input."""
+
+    def __init__(self, args, env, log, user):
+        self.args, self.log = args, log
+        identity = {} if user is None else {"user": user[0], "group": user[1], "extra_groups": []}
+        with open(log + ".err", "wb") as err:
+            self.popen = subprocess.Popen(args, env=env, stdin=subprocess.PIPE,
+                                          stdout=subprocess.PIPE, stderr=err, process_group=0,
+                                          preexec_fn=harness._die_with_parent, **identity)
+        self.pid = self.popen.pid
+        if self._answer() != "ready":
+            fail("the input client did not start\n" + self.output())
+
+    def _answer(self):
+        line = self.popen.stdout.readline().decode(errors="replace").strip()
+        return line or f"no answer (exit code {self.popen.poll()})"
+
+    def send(self, command):
+        self.popen.stdin.write(command.encode() + b"\n")
+        self.popen.stdin.flush()
+        answer = self._answer()
+        if answer != "ok":
+            fail(f"input {command!r}: {answer}\n{self.output()}")
+
+
+def client_beside_program(name):
+    """One of our own clients of the compositor, built beside the program."""
+    path = os.path.join(os.path.dirname(harness.PROGRAM), name)
+    if not os.access(path, os.X_OK):
+        fail(f"the rig's client {path} is not built")
+    return path
 
 
 class Window(namedtuple("Window", "title pid")):
@@ -170,10 +207,23 @@ class WaylandSession(Session):
         the session's folder: a build tree under root's home is closed to other users."""
         if self.run("test", "-x", path, check=False).returncode == 0:
             return path
+        return self._copy(path)
+
+    def _copy(self, path):
+        """A copy of the file in the session's folder, which the session's user may read."""
         copy = os.path.join(self._dir("bin"), os.path.basename(path))
         shutil.copy2(path, copy)
-        os.chown(copy, *self.user)
+        if self.user is not None:
+            os.chown(copy, *self.user)
         return copy
+
+    def _write(self, path, text):
+        """A file of the text that the session's user owns."""
+        with open(path, "w") as f:
+            f.write(text)
+        if self.user is not None:
+            os.chown(path, *self.user)
+        return path
 
     def _dir(self, relative):
         path = super()._dir(relative)
@@ -186,6 +236,18 @@ class WaylandSession(Session):
                           pass_fds, self.user)
         self.processes.append(process)
         return process
+
+    def _start_client(self, kind, args, name):
+        """One of our own line-driven clients (an InputClient or a kind of it), kept for the
+        session."""
+        client = kind(args, self.env, os.path.join(self.tmp, name), self.user)
+        self.processes.append(client)
+        return client
+
+    def _start_input_client(self, executable, name):
+        """Our own input client of the compositor, on the session's output and layout."""
+        return self._start_client(
+            InputClient, [executable, str(self.width), str(self.height), self.layout], name)
 
     def _start_bus(self, kind="session"):
         """A private bus of that kind; its address goes into the session's environment."""
@@ -248,8 +310,13 @@ class WaylandSession(Session):
         self.set_background(picture_path)
         self.wait_desktop_shown(exclude or [], "the new desktop picture", timeout=10)
 
+    @property
+    def pictures_dir(self):
+        return os.path.join(self.home, PICTURES)
+
     def portal_files(self):
-        raise NotImplementedError
+        """The desktops' back ends save each screenshot in the pictures folder."""
+        return [os.path.join(self.pictures_dir, name) for name in os.listdir(self.pictures_dir)]
 
     # --- windows
 
