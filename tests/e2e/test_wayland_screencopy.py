@@ -1,8 +1,9 @@
-"""The compositor's own read on a wlroots desktop, under a headless sway: with no screenshot
-portal on the bus, Start freezes the output through screencopy alone and the surface shows
+"""The compositor's own read, here wlroots' screencopy under a headless sway (the scenarios
+take the rig, and KWin's screenshot interface runs them too): with no screenshot portal on
+the bus, Start freezes the output through the compositor's read alone and the surface shows
 the desktop picture exactly, and a second Start after the background changed shows the new
-one, not the last read's; with screencopy switched off the same freeze comes through the
-portal."""
+one, not the last read's; with the compositor's read switched off the same freeze comes
+through the portal."""
 
 import os
 import sys
@@ -13,6 +14,7 @@ from harness import TestFailure, fail, main, step
 from test_drawing import client_point
 from test_wayland_pass import COLLAPSED, HEIGHT, PALETTE, SURFACE, WIDTH, start_pass, wait_size
 from sway_rig import SwaySession
+from wayland_harness import on_rig
 
 NO_SCREENCOPY = {"SCRAWLPAD_NO_SCREENCOPY": "1"}
 
@@ -39,14 +41,14 @@ def freeze_then_fertig(s, palette, what):
     s.wait_desktop_shown([s.window_geometry(palette).frame], f"the desktop after Fertig {what}")
 
 
-def screencopy_alone():
-    with SwaySession(WIDTH, HEIGHT, portal=False) as s:
+def compositor_read_alone(rig):
+    with rig(WIDTH, HEIGHT, portal=False) as s:
         s.start_program()
         palette = s.wait_window(PALETTE, timeout=20)
         wait_size(s, palette, COLLAPSED)
 
-        with step("without a portal Start freezes the output through screencopy"):
-            freeze_then_fertig(s, palette, "through screencopy")
+        with step(f"without a portal Start freezes the output through {rig.rig}'s own read"):
+            freeze_then_fertig(s, palette, "through the compositor's read")
 
         with step("a second Start reads the changed background anew"):
             other = os.path.join(s.tmp, "mirrored-desktop.png")
@@ -55,14 +57,16 @@ def screencopy_alone():
             freeze_then_fertig(s, palette, "on the mirrored background")
 
 
-def portal_without_screencopy():
-    with SwaySession(WIDTH, HEIGHT) as s:
+def portal_without_compositor_read(rig):
+    with rig(WIDTH, HEIGHT) as s:
         s.start_program(extra_env=NO_SCREENCOPY)
         palette = s.wait_window(PALETTE, timeout=20)
         wait_size(s, palette, COLLAPSED)
-        with step("with screencopy switched off Start freezes the output through the portal"):
+        with step(f"with {rig.rig}'s own read switched off Start freezes the output through "
+                  "the portal"):
             freeze_then_fertig(s, palette, "through the portal")
 
 
 if __name__ == "__main__":
-    main([screencopy_alone, portal_without_screencopy])
+    main([on_rig(compositor_read_alone, SwaySession),
+          on_rig(portal_without_compositor_read, SwaySession)])
