@@ -25,6 +25,8 @@ from wayland_harness import (PICTURES, InputClient, WaylandSession, WindowState,
 SOCKET = "wayland-kwin"
 PORTAL_BACK_END = "org.freedesktop.impl.portal.desktop.kde"
 SYSTEM_PYTHON = "/usr/bin/python3"
+PROGRAM_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources",
+                             "com.kestrelworks.Scrawlpad.desktop.in")
 PALETTE_FOCUS = "palette keeps the focus"
 
 # Plasma's own settings files, read at KWin's start. No animations: every change shows at
@@ -90,6 +92,7 @@ class KdeSession(WaylandSession):
         python = self._copy(os.path.realpath(SYSTEM_PYTHON))
         self._grant("scrawlpad-e2e-bus", python,
                     "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2")
+        self._install_program_entry()
         for name, text in _SETTINGS.items():
             self._write(os.path.join(self.config_dir, name), text.format(layout=self.layout))
         # KWin looks the grants up in KDE's cache of desktop files: made before KWin starts,
@@ -115,6 +118,15 @@ class KdeSession(WaylandSession):
         client.send(f"move {self.width - 1} {self.height // 2}")
         self.pointer_at = (self.width - 1, self.height // 2)
         return client
+
+    def _install_program_entry(self):
+        """The program's own desktop entry as its package installs it, naming the program this
+        session runs: KWin grants it its screenshot interface by that entry alone."""
+        program = os.path.realpath(self._runnable(harness.PROGRAM))
+        with open(PROGRAM_ENTRY) as f:
+            text = f.read().replace("@SCRAWLPAD_INSTALLED_PROGRAM@", program)
+        self._write(os.path.join(self._dir("home/.local/share/applications"),
+                                 "com.kestrelworks.Scrawlpad.desktop"), text)
 
     def _grant(self, name, executable, grant):
         """A desktop file that gives the executable KWin's restricted interfaces."""
