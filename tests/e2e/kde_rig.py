@@ -227,3 +227,13 @@ class KdeSession(WaylandSession):
     def close_window(self, window):
         """Asks the window to close, as its close button would."""
         self.bus_helper.ask(f"close {window.pid} {window.title}")
+
+
+class KdePortalSession(KdeSession):
+    """The KDE rig with KWin's own read switched off in the program, whose screen then comes
+    through the KDE portal."""
+
+    rig = "KDE portal"
+
+    def start_program(self, extra_env=None, args=()):
+        return super().start_program(dict(extra_env or {}, SCRAWLPAD_NO_SCREENCOPY="1"), args)

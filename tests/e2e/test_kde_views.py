@@ -1,4 +1,5 @@
-"""The views of test_wayland_views under KWin, the KDE Plasma compositor, with the KDE portal."""
+"""The views of test_wayland_views under KWin, the KDE Plasma compositor, once through KWin's own
+read and once, with it switched off, through the KDE portal."""
 
 import os
 import sys
@@ -6,9 +7,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import main
-from kde_rig import KdeSession
+from kde_rig import KdePortalSession, KdeSession
 from test_wayland_views import views
 from wayland_harness import on_rig
 
 if __name__ == "__main__":
-    main([on_rig(views, KdeSession)])
+    main([on_rig(views, KdeSession), on_rig(views, KdePortalSession)])
