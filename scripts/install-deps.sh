@@ -45,6 +45,9 @@ bench_packages=(
   libbenchmark-dev xvfb openbox x11-utils xdotool imagemagick python3
   # the latency instruments' X libraries, and the peer screen tool they are compared with
   libx11-dev libxtst-dev libxdamage-dev libxext-dev flameshot
+  # Flameshot's Qt 5 on the Wayland desktops of bench/wayland_freeze.sh (whose rigs are the
+  # test group's)
+  qtwayland5
 )
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
