@@ -3,7 +3,7 @@
 # raw read and with Flameshot in the same session: sway, GNOME and KDE, each started by its
 # end-to-end rig, at 1920x1080 and 3840x2160 (and 1600x1200 on sway), median of 10.
 # bench/wayland_freeze.py says how each time is taken. The table goes to
-# bench/results/wayland-freeze-desktops-<date>-<host>.txt.
+# bench/results/wayland-freeze-desktops-<date>-<host>.txt, after the day's earlier runs.
 #   bench/wayland_freeze.sh [build folder]        (build/ by default; built with
 #                                                  -DSCRAWLPAD_TESTS=ON for the rigs' clients)
 # DESKTOPS, SIZES and READ pass through to bench/wayland_freeze.py.
@@ -32,11 +32,13 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 (cd "$build" && python3 "$root/bench/wayland_freeze.py" --program "$build/scrawlpad") | tee "$tmp"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 {
+  [ ! -s "$out" ] || printf '\n\n'
   echo "Wayland freeze against Flameshot, $(date -u '+%Y-%m-%d %H:%M UTC') on $(hostname),"
   echo "$(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)),"
   echo "load average (1, 5, 15 min) $load_before before, $load_after after."
   echo "Program built from main at $commit, $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' \
-    "$build/CMakeCache.txt"), Qt $(package libqt6core6)."
+    "$build/CMakeCache.txt"), Qt $(package libqt6core6); the bench itself at"
+  echo "$(git -C "$root" rev-parse --short HEAD)."
   echo "sway $(package sway) (headless, pixman) with grim $(package grim) and"
   echo "xdg-desktop-portal-wlr $(package xdg-desktop-portal-wlr); GNOME Shell $(package gnome-shell)"
   echo "(headless virtual monitor, Xwayland on for Flameshot) with xdg-desktop-portal-gnome"
@@ -54,5 +56,5 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
   echo "Shown, as the compositor reports it: sway's window event \"new\"; the Shell's"
   echo "first-frame signal of the window's actor; KWin's workspace signal clientAdded."
   sed -n '/^desktop /,$p' "$tmp" | grep -v ' passed, '
-} > "$out"
+} >> "$out"
 echo "table written to $out"
