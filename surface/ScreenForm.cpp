@@ -181,6 +181,7 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
     // on; a Wayland compositor takes the screen, not the geometry.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         setScreen(screen);
+        takeScaleOf(screen);
         setGeometry(screen->geometry());
     }
     showFullScreen();
@@ -195,6 +196,18 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
     auto* image = store && !Img2->isVisibleTo(this) ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
     if (image && !image->isNull())
         Img1->prefill(*image);
+}
+
+void TScreenForm::takeScaleOf(QScreen* screen)
+{
+    // Qt's Wayland window keeps the scale of the output at the time it was
+    // made, though the user changes it later; a window made anew takes the
+    // current one, so that one picture pixel lands on one device pixel.
+    if (windowHandle()->devicePixelRatio() == screen->devicePixelRatio())
+        return;
+    destroy();
+    create();
+    setScreen(screen);
 }
 
 void TScreenForm::releasePassBuffers()
@@ -304,8 +317,13 @@ QPoint TScreenForm::pointerPosition() const
 void TScreenForm::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    // Img1 covers the window from its top-left corner.
-    m_pointer = Img1->picturePoint(event->position());
+    // Img1 covers the window from its top-left corner. The pointer's way onto
+    // the surface is its first move there: Wayland tells it only by the
+    // enter, with no motion, and the tool's feedback and the magnifier would
+    // wait for the next one.
+    const QPoint p = Img1->picturePoint(event->position());
+    Img1MouseMove(
+        shiftStateOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons()), p.x(), p.y());
 }
 
 void TScreenForm::leaveEvent(QEvent* event)

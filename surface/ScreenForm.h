@@ -178,6 +178,8 @@ private:
     void setPoints(PointerPoints points);
 
     void FormShow();
+    // Makes the window anew where its scale is not the screen's.
+    void takeScaleOf(QScreen* screen);
     void drawFeedbackParts(const ToolProperties& tool);
     // One tool step by kind, after the pointer point has moved.
     void penStep(bool left);
