@@ -14,7 +14,8 @@ from gnome_rig import GnomeSession
 from harness import count_differences, fail, main, step, wait_until
 from test_drawing import client_point
 from test_wayland_no_portal import ERROR_BOX
-from test_wayland_pass import COLLAPSED, EXPANDED, HEIGHT, PALETTE, SURFACE, WIDTH, wait_size
+from test_wayland_pass import (COLLAPSED, EXPANDED, HEIGHT, PALETTE, SURFACE, WIDTH, settled_frame,
+                               wait_size)
 
 # The access dialog's title as the Shell shows it in the session's English.
 DIALOG_TITLE = "Allow Applications to Take Screenshots?"
@@ -23,6 +24,7 @@ USERS_TIME = 15
 
 
 def start_button(s, palette):
+    settled_frame(s, palette)
     return client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2)
 
 
@@ -49,7 +51,7 @@ def ask(s):
 def freeze_and_end(s, palette, what):
     surface = s.wait_window(SURFACE, timeout=10)
     wait_size(s, palette, EXPANDED)
-    s.wait_desktop_shown([s.window_geometry(palette).frame], what)
+    s.wait_desktop_shown([settled_frame(s, palette)], what)
     s.key("F9", window=surface)
     s.wait_window_gone(SURFACE)
     wait_size(s, palette, COLLAPSED)

@@ -44,6 +44,22 @@ def wait_size(s, window, size):
     wait_until(sized, 10, lambda: f"the window /{window.title}/ is {seen[0]}, expected {size}")
 
 
+def settled_frame(s, window):
+    """The window's frame once the compositor has stopped placing it: a window mapped anew is
+    placed by the compositor (GNOME may put it elsewhere each time), and a user clicks where
+    it stays, not where it was a moment ago."""
+    seen = [None]
+
+    def still():
+        frame = s.window_geometry(window).frame
+        settled = frame == seen[0]
+        seen[0] = frame
+        return frame if settled else None
+
+    return wait_until(still, 5, lambda: f"the window /{window.title}/ keeps moving, now at "
+                                        f"{seen[0]}", interval=0.3)
+
+
 def surface_problem(s, surface, palette):
     """None when the compositor shows the surface full screen on the whole output and the
     palette floating, both visible; else what the compositor has instead. Whether the palette
