@@ -317,17 +317,8 @@ QPoint TScreenForm::pointerPosition() const
 void TScreenForm::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    // Img1 covers the window from its top-left corner. On Wayland the
-    // pointer's way onto the surface is its first move there: the compositor
-    // tells it only by the enter, with no motion, and the tool's feedback and
-    // the magnifier would wait for the next one. X11 sends the motion itself.
-    const QPoint p = Img1->picturePoint(event->position());
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        m_pointer = p;
-        return;
-    }
-    Img1MouseMove(
-        shiftStateOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons()), p.x(), p.y());
+    // Img1 covers the window from its top-left corner.
+    m_pointer = Img1->picturePoint(event->position());
 }
 
 void TScreenForm::leaveEvent(QEvent* event)

@@ -1,8 +1,7 @@
-"""The output's scale changed while the program runs, under a headless sway: the magnifier
-shows at the pointer's first move onto the surface; after the user sets the output to
-scale 2, Start freezes the output one captured pixel on one device pixel (the surface equals
-grim's picture of the desktop, in device pixels, outside the palette); through the
-compositor's read and through the portal."""
+"""The output's scale changed while the program runs, under a headless sway: after a pass at
+scale 1 the user sets the output to scale 2, and Start freezes the output one captured pixel
+on one device pixel (the surface equals grim's picture of the desktop, in device pixels,
+outside the palette); through the compositor's read and through the portal."""
 
 import os
 import sys
@@ -11,7 +10,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import Rect, TestFailure, count_differences, describe_differences, fail, main, \
     step, wait_until
-from test_views import MAGNIFIER_POINT, magnifier_expected, magnifier_problem
 from test_wayland_pass import COLLAPSED, HEIGHT, PALETTE, SURFACE, WIDTH, wait_size
 from sway_rig import OUTPUT, SwaySession
 from wayland_harness import on_rig
@@ -80,19 +78,9 @@ def fertig(s, palette, scale):
     fail("Fertig did not close the surface")
 
 
-def magnifier_at_first_move(s, palette):
-    """The magnifier chosen with the pointer on the palette, then one move onto the
-    surface: Wayland tells that move only by the pointer's entering the surface."""
-    with step("the magnifier shows at the pointer's first move onto the surface"):
-        shown = start(s, palette, 1)
-        desktop = s.screenshot()
-        s.key("ctrl+3")  # width 13: the magnifier's 320 x 240
-        s.key("alt+u")
-        s.move_pointer(*MAGNIFIER_POINT)
-        s.wait_screen(lambda shot: magnifier_problem(desktop, shot, MAGNIFIER_POINT, 2, [shown]),
-                      "the magnifier after one move onto the surface",
-                      expected=magnifier_expected(desktop, MAGNIFIER_POINT, 2))
-        s.key("alt+s")
+def pass_at_scale_one(s, palette):
+    with step("a pass at scale 1 makes the surface's window at that scale"):
+        start(s, palette, 1)
         s.move_pointer(*palette_point(s, palette, 1, *REST))
         fertig(s, palette, 1)
 
@@ -121,7 +109,7 @@ def scale_while_running(how, extra_env):
             s.start_program(extra_env=extra_env)
             palette = s.wait_window(PALETTE, timeout=20)
             wait_size(s, palette, COLLAPSED)
-            magnifier_at_first_move(s, palette)
+            pass_at_scale_one(s, palette)
             frozen_at_scale(s, palette, 2, how)
 
     scenario.__name__ = f"scale_while_running_through_{how.split()[-1]}"
