@@ -46,7 +46,7 @@ ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L 'unit|
 # The settings and translation file readers under libFuzzer for a bounded
 # time; a crash, a sanitizer finding or a broken rule fails the run.
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DSCRAWLPAD_FUZZ=ON -DSCRAWLPAD_WERROR=ON -DSCRAWLPAD_TESTS=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSCRAWLPAD_FUZZ=ON -DSCRAWLPAD_WERROR=ON -DSCRAWLPAD_TESTS=OFF \
   -DSCRAWLPAD_BENCH=OFF
 cmake --build "$root/build-fuzz" --target fuzz_settings fuzz_translation
 mkdir -p "$root/build-fuzz/corpus-settings" "$root/build-fuzz/corpus-translation"
