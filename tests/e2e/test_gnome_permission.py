@@ -2,7 +2,7 @@
 portal ask through the Shell's access dialog, and Start waits for the answer however long the
 user takes, its button pressed, with no error box; Allow, clicked as a user would, freezes the
 output, and the next Start freezes at once without asking; Deny tells that the desktop refused
-the picture and leaves the palette idle."""
+the picture, and the next Start, from an idle palette, is refused at once."""
 
 import os
 import sys
@@ -89,22 +89,30 @@ def allowed():
                 fail("the Shell asked again")
 
 
+def refusal_box(s):
+    """The error box of a Start the desktop refused; taken away with Return."""
+    box = s.wait_window(ERROR_BOX, timeout=10)
+    if s.windows(SURFACE):
+        fail("a surface opened though the desktop refused")
+    s.key("Return", window=box)
+    s.wait_window_gone(ERROR_BOX)
+
+
 def denied():
     with GnomeSession(WIDTH, HEIGHT, screenshot_permission=False) as s:
-        palette, idle = ask(s)
+        palette, _idle = ask(s)
 
-        with step("Deny tells that the desktop refused and leaves the palette idle"):
+        with step("Deny tells that the desktop refused"):
             s.click(*start_button(s, palette))
             expect_dialog(s)
             s.answer_access_dialog("Deny")
-            box = s.wait_window(ERROR_BOX, timeout=10)
-            if s.windows(SURFACE):
-                fail("a surface opened after Deny")
-            s.key("Return", window=box)
-            s.wait_window_gone(ERROR_BOX)
-            s.move_pointer(WIDTH // 2, HEIGHT // 2)
-            wait_until(lambda: count_differences(idle, palette_look(s, palette)) == 0, 5,
-                       "the palette does not look idle again after Deny")
+            refusal_box(s)
+
+        with step("the palette is idle again: the next Start is refused at once, unasked"):
+            s.click(*start_button(s, palette))
+            refusal_box(s)
+            if s.access_dialog() is not None:
+                fail("the Shell asked again after Deny")
 
 
 if __name__ == "__main__":
