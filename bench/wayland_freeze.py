@@ -443,21 +443,21 @@ ROWS = []
 
 def measure(desktop, width, height):
     def run():
-        spec = DESKTOPS[desktop]
+        setup = DESKTOPS[desktop]
         read = os.environ.get("READ", "own")
         extra = {"SCRAWLPAD_NO_SCREENCOPY": "1"} if read == "portal" else None
-        with spec["session"](width, height) as s:
+        with setup["session"](width, height) as s:
             write_flameshot_config(s)
             s.start_program(extra_env=extra)
             palette = s.wait_window(PALETTE, timeout=20)
-            watch = spec["watch"](s)
+            watch = setup["watch"](s)
             try:
                 with step(f"{desktop} at {width} x {height}: {RUNS} freezes, {RUNS} raw reads, "
                           f"{RUNS} Flameshots"):
                     calls = BusCalls(s)
                     freezes, spans, lost = our_freezes(s, desktop, watch, palette)
                     events = calls.events()
-                    reads = spec["reads"](s, watch)
+                    reads = setup["reads"](s, watch)
                     calls = BusCalls(s)
                     shots, shot_spans = flameshots(s, desktop, watch)
                     shot_events = calls.events()
@@ -471,12 +471,12 @@ def measure(desktop, width, height):
         elif portal_calls and not kwin_calls:
             path = "portal"
         elif not portal_calls and not kwin_calls:
-            path = spec["own_read"] or "none seen"
+            path = setup["own_read"] or "none seen"
         else:
             path = f"portal {portal_calls}, KWin {kwin_calls}"
         row = dict(desktop=desktop, size=f"{width}x{height}", read=path,
                    freeze=statistics.median(freezes), first=freezes[0],
-                   raw_name=spec["raw"], raw=statistics.median(reads),
+                   raw_name=setup["raw"], raw=statistics.median(reads),
                    flameshot=statistics.median(shots), flameshot_first=shots[0],
                    flameshot_portal_calls=flameshot_portal_calls, lost_clicks=lost,
                    phases=phases(events, spans), flameshot_phases=phases(shot_events, shot_spans),

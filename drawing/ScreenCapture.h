@@ -25,11 +25,13 @@ struct ScreenRead {
 // Reads the primary screen in device pixels, on X11 straight from the X
 // server into the picture's tiles.
 ScreenRead readPrimaryScreen();
-// Connects to the X server and prepares what reading the screen needs, so
-// that the first read finds it ready; does nothing on other platforms.
+// Connects to the X server, or on Wayland to the compositor, and prepares
+// what reading the screen needs, so that the first read finds it ready;
+// does nothing where only the portal reads the screen.
 void prepareScreenRead();
-// Makes the memory the next read writes into resident, on X11; called while
-// the program waits before reading, so that the read does not wait for it.
+// Makes the memory the next read writes into resident and asks the
+// compositor's read for its frame; called while the program waits before
+// reading, so that the read does not wait for them.
 void prepareScreenMemory();
 // The size of the primary screen in device pixels.
 QSize primaryScreenSize();
