@@ -2,16 +2,15 @@
 
 #include "drawing/PortalScreenshot.h"
 #include "drawing/TileRows.h"
+#include "drawing/WaylandConnection.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -85,13 +84,14 @@ struct WlrScreenCopy::Output {
 };
 
 struct WlrScreenCopy::Connection {
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
     wl_shm* shm = nullptr;
     zwlr_screencopy_manager_v1* manager = nullptr;
     std::uint32_t managerVersion = 0;
     zxdg_output_manager_v1* xdgManager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
+    wl_registry* registry = nullptr;
+    // Last, so that the proxies above go before the connection they belong to.
+    std::unique_ptr<WaylandConnection> link;
 
     ~Connection()
     {
@@ -102,61 +102,21 @@ struct WlrScreenCopy::Connection {
             zwlr_screencopy_manager_v1_destroy(manager);
         if (shm)
             wl_shm_destroy(shm);
-        if (registry)
-            wl_registry_destroy(registry);
-        if (display)
-            wl_display_disconnect(display);
     }
 
     bool broken() const
     {
-        return !display || wl_display_get_error(display) != 0;
+        return !link || link->broken();
     }
 
-    // Reads and handles the compositor's events until done() or the
-    // compositor fails or takes longer than kAnswerTime.
     bool dispatchUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
-        while (!done()) {
-            if (wl_display_prepare_read(display) != 0) {
-                if (wl_display_dispatch_pending(display) < 0)
-                    return false;
-                continue;
-            }
-            if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-                wl_display_cancel_read(display);
-                return false;
-            }
-            const auto left
-                = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd socket { wl_display_get_fd(display), POLLIN, 0 };
-            const int ready = left.count() > 0 ? poll(&socket, 1, int(left.count())) : 0;
-            if (ready <= 0) {
-                wl_display_cancel_read(display);
-                if (ready < 0 && errno == EINTR)
-                    continue;
-                return false;
-            }
-            if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
-                return false;
-        }
-        return true;
+        return link->dispatchUntil(done);
     }
 
-    // Waits until the compositor has handled every request sent so far.
     bool roundtrip()
     {
-        bool done = false;
-        static constexpr wl_callback_listener listener { [](void* data, wl_callback* callback,
-                                                             std::uint32_t) {
-            *static_cast<bool*>(data) = true;
-            wl_callback_destroy(callback);
-        } };
-        wl_callback* callback = wl_display_sync(display);
-        wl_callback_add_listener(callback, &listener, &done);
-        // A callback not answered in time stays with the broken connection.
-        return dispatchUntil([&] { return done; });
+        return link->roundtrip();
     }
 
     void describeOutput(Output& output)
@@ -228,24 +188,16 @@ struct WlrScreenCopy::Connection {
 
     static std::unique_ptr<Connection> open(const QByteArray& name)
     {
-        static constexpr wl_registry_listener listener {
-            .global =
-                [](void* data, wl_registry*, std::uint32_t global, const char* interface,
-                    std::uint32_t version) {
-                    static_cast<Connection*>(data)->addGlobal(global, interface, version);
-                },
-            .global_remove
-            = [](void* data, wl_registry*,
-                  std::uint32_t global) { static_cast<Connection*>(data)->removeGlobal(global); },
-        };
         auto connection = std::make_unique<Connection>();
-        connection->display = wl_display_connect(name.isEmpty() ? nullptr : name.constData());
-        if (!connection->display)
-            return {};
-        connection->registry = wl_display_get_registry(connection->display);
-        wl_registry_add_listener(connection->registry, &listener, connection.get());
-        // The globals, then the outputs' descriptions.
-        if (!connection->roundtrip() || !connection->roundtrip())
+        connection->link = WaylandConnection::connect(name, kAnswerTime);
+        Connection* self = connection.get();
+        if (!connection->link
+            || !connection->link->listen({ [self](wl_registry* registry, std::uint32_t global,
+                                               const char* interface, std::uint32_t version) {
+                                              self->registry = registry;
+                                              self->addGlobal(global, interface, version);
+                                          },
+                [self](std::uint32_t global) { self->removeGlobal(global); } }))
             return {};
         if (!connection->manager || !connection->shm)
             return {};

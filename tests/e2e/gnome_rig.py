@@ -50,8 +50,6 @@ _MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L",
 _QT_DECORATION = (3, 3, 30, 3)
 # The Shell's pointer state holds the left button as 1 << 8, the right as 1 << 9 and the
 # middle as 1 << 10.
-# How long a window may take to get the focus after it is shown or clicked.
-_FOCUS_WAIT = 1.5
 _BUTTON_MASKS = {1: 1 << 8, 2: 1 << 10, 3: 1 << 9}
 
 # Made once in the Shell and kept there: a pointer and a keyboard of mutter's seat.
@@ -328,22 +326,6 @@ class GnomeSession(WaylandSession):
                           frame.h - top - bottom)
             states.append(WindowState(title, pid, client, frame, visible, fullscreen, *flags))
         return states
-
-    def activate(self, window):
-        """Nothing but real input may move the focus, so this waits until the window has it.
-        Where another window of the same program keeps it, as the palette does after a click
-        on it while the surface is open, the keys go there, as a user's would: said in the
-        output."""
-        try:
-            wait_until(lambda: self.state(window).focused, _FOCUS_WAIT)
-        except harness.TestFailure:
-            focused = [w for w in self.window_list() if w.focused]
-            if not focused or focused[0].pid != window.pid:
-                holder = f"/{focused[0].title}/ of process {focused[0].pid}" if focused \
-                    else "no window"
-                fail(f"window /{window.title}/ has no keyboard focus; {holder} has")
-            print(f"NOTE ({self.rig}): /{window.title}/ has no keyboard focus; the keys go to "
-                  f"the program's window /{focused[0].title}/, which has it", flush=True)
 
     def close_window(self, window):
         """Asks the window to close, as its close button would."""

@@ -27,7 +27,6 @@ PORTAL_BACK_END = "org.freedesktop.impl.portal.desktop.kde"
 SYSTEM_PYTHON = "/usr/bin/python3"
 PROGRAM_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources",
                              "com.kestrelworks.Scrawlpad.desktop.in")
-PALETTE_FOCUS = "palette keeps the focus"
 
 # Plasma's own settings files, read at KWin's start. No animations: every change shows at
 # once, as under sway; the empty cursor theme, as a screenshot of the portal has the pointer;
@@ -206,23 +205,6 @@ class KdeSession(WaylandSession):
                             w["visible"], w["fullscreen"], w["focused"], not w["fullscreen"],
                             w["x11"])
                 for w in json.loads(self.bus_helper.ask("windows"))]
-
-    def activate(self, window):
-        """Nothing but real input may move the focus: this waits until the window has it.
-        Where the program leaves the focus on its palette, which KWin gives it at a click on
-        it and at the program's own activation at Start, a user switches to the window with
-        Alt+Tab: so does this, and says so as an expected failure of the program on KDE."""
-        with contextlib.suppress(harness.TestFailure):
-            wait_until(lambda: self.state(window).focused, 1)
-            return
-        if [w for w in self.window_list() if w.focused and re.fullmatch(r"Scrawlpad", w.title)]:
-            print(f"EXPECTED FAILURE (KDE, {PALETTE_FOCUS}): the palette has the keyboard "
-                  f"focus, which the program does not hand to /{window.title}/ on KWin; "
-                  "Alt+Tab switches to it, as a user would", flush=True)
-            self.input.send("key alt+Tab")
-        wait_until(lambda: self.state(window).focused, 5,
-                   lambda: f"window /{window.title}/ has no keyboard focus; "
-                           f"{[w.title for w in self.window_list() if w.focused]} has")
 
     def close_window(self, window):
         """Asks the window to close, as its close button would."""

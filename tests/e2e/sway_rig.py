@@ -185,10 +185,5 @@ class SwaySession(WaylandSession):
             fail(f"no window titled /{window.title}/ of process {window.pid} in sway's tree")
         return nodes[0]["id"]
 
-    def activate(self, window):
-        self.sway(f"[con_id={self._con_id(window)}]", "focus")
-        wait_until(lambda: self.state(window).focused, 5,
-                   f"window /{window.title}/ did not get the focus")
-
     def close_window(self, window):
         self.sway(f"[pid={window.pid}]", "kill")

@@ -131,6 +131,12 @@ def client_beside_program(name):
     return path
 
 
+# The palette and the surface, which take the same keys.
+_MAIN_TITLES = ("Scrawlpad", "Scrawlpad Zeichenfläche")
+# How long the compositor may take to hand a window shown or clicked the focus.
+_FOCUS_WAIT = 1.5
+
+
 class Window(namedtuple("Window", "title pid")):
     """A window by its title and its client's process. Not by the compositor's own id: a
     window that is hidden and shown again is a new toplevel on Wayland, with a new id."""
@@ -350,7 +356,23 @@ class WaylandSession(Session):
                                                 client.y - frame.y, frame.bottom - client.bottom))
 
     def activate(self, window):
-        raise NotImplementedError
+        """Nothing but real input may move the focus, so this only waits until the window
+        has it. Between the palette and the surface the program's keys are the same: where
+        the other of the two has the focus, as the palette does after a click on it, the keys
+        go there, as a user's would, said in the output. Any other window, a dialog above all,
+        must have the focus itself."""
+        try:
+            wait_until(lambda: self.state(window).focused, _FOCUS_WAIT)
+        except harness.TestFailure:
+            focused = [w for w in self.window_list() if w.focused]
+            holder = (f"/{focused[0].title}/ of process {focused[0].pid}" if focused
+                      else "no window")
+            if not (focused and focused[0].pid == window.pid
+                    and any(re.search(window.title, t) for t in _MAIN_TITLES)
+                    and focused[0].title in _MAIN_TITLES):
+                fail(f"window /{window.title}/ has no keyboard focus; {holder} has")
+            print(f"NOTE ({self.rig}): /{window.title}/ has no keyboard focus; the keys go to "
+                  f"the program's window {holder}, which has it", flush=True)
 
     def close_window(self, window):
         raise NotImplementedError
