@@ -5,11 +5,13 @@
 #include "app/PointerShapes.h"
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
+#include "drawing/ToolTable.h"
 #include "gdi/TileMemory.h"
 #include "settings/ProgramSettings.h"
 #include "surface/Overlays.h"
 #include "surface/PaletteLink.h"
 #include "surface/PictureView.h"
+#include "surface/ShiftState.h"
 #include "surface/WheelFilter.h"
 
 #include <QApplication>
@@ -319,6 +321,15 @@ void TScreenForm::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     // Img1 covers the window from its top-left corner.
     m_pointer = Img1->picturePoint(event->position());
+    // A Wayland compositor tells the pointer's way onto the surface by the
+    // enter alone, with no motion; the magnifier, which stands for the pointer
+    // itself, comes along at once. The other tools' feedback waits for a move:
+    // the surface shown under a resting pointer must show the frozen picture.
+    const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
+    if (tool && tool->kind == ToolKind::Magnifier
+        && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        Img1MouseMove(shiftStateOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons()),
+            m_pointer.x(), m_pointer.y());
 }
 
 void TScreenForm::leaveEvent(QEvent* event)

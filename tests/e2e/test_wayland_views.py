@@ -2,7 +2,8 @@
 screenshot portal, with the expectations of the X11 views test: the area tool's square
 Shift-drag with its crosshair and read-out, then its dotted frame and info panel; the zoom
 view entered by the wheel, enlarged about the pointer; the magnifier at the pointer,
-following it when it moves, which takes the surface's own pointer coordinates; Fertig
+following it when it moves, which takes the surface's own pointer coordinates, and showing
+at the pointer's first move from the palette onto the surface; Fertig
 gives the desktop back."""
 
 import os
@@ -117,6 +118,15 @@ def views(rig):
                 desktop, shot, MAGNIFIER_MOVED, 2, palette_frame),
                 f"the magnifier after the pointer moved to {MAGNIFIER_MOVED}",
                 expected=magnifier_expected(desktop, MAGNIFIER_MOVED, 2))
+
+        with step("the magnifier shows at the pointer's first move from the palette onto the "
+                  "surface"):
+            rest_on_palette(s, palette)
+            s.move_pointer(*MAGNIFIER_POINT)
+            s.wait_screen(lambda shot: magnifier_problem(
+                desktop, shot, MAGNIFIER_POINT, 2, palette_frame),
+                "the magnifier after one move from the palette onto the surface",
+                expected=magnifier_expected(desktop, MAGNIFIER_POINT, 2))
 
         with step("with the pen and the pointer on the palette the picture is unchanged"):
             s.key("alt+s", window=surface)
