@@ -5,6 +5,7 @@
 #include "app/PointerShapes.h"
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
+#include "gdi/DeviceDisplay.h"
 #include "gdi/TileMemory.h"
 #include "settings/ProgramSettings.h"
 #include "surface/Overlays.h"
@@ -325,7 +326,7 @@ void TScreenForm::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     // Img1 covers the window from its top-left corner.
-    m_pointer = Img1->picturePoint(event->position());
+    m_pointer = gdi::devicePixelUnder(*event, *Img1);
 }
 
 void TScreenForm::leaveEvent(QEvent* event)
