@@ -1,7 +1,7 @@
 """The output's scale changed while the program runs, under a headless sway: the user runs a
 pass at scale 1, then sets the output to each larger scale in turn, and each Start freezes
 the output one captured pixel on one device pixel (the surface equals grim's picture of the
-desktop, in device pixels, outside the palette) and a line dragged with the pen has its
+desktop, in device pixels, outside the palette) and a straight stroke of the pen has its
 width and place in device pixels; through the compositor's read and through the portal."""
 
 import os
@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import Picture, Rect, TestFailure, count_differences, fail, main, step, wait_until
-from test_drawing import BUTTON, BUTTONS, LINE, ROW_TOPS, TOOLBAR, line_problem
+from test_drawing import BUTTON, BUTTONS, ROW_TOPS, TOOLBAR, line_problem
 from test_wayland_pass import COLLAPSED, PALETTE, SURFACE, wait_size
 from sway_rig import OUTPUT, SwaySession
 from wayland_harness import on_rig
@@ -24,6 +24,9 @@ OUTPUT_RECT = Rect(0, 0, WIDTH, HEIGHT)
 SCALES = (1, 2, 3)
 # The palette's client point that rests the pointer on its toolbar, in its own units.
 REST = (13, 76)
+# A pen stroke in device pixels, its points on one straight line: at scale 2 and 3 most of
+# them lie inside a logical unit, not on its edge.
+STROKE = [(120, 300), (276, 378), (430, 455)]
 
 
 def device_rect(s, window, scale):
@@ -112,13 +115,13 @@ def pass_at_scale(s, palette, scale, how, desktops):
         s.set_background(behind)
         frozen = s.wait_screen_equal(desktop, frame, "the surface after Start")
 
-    with step(f"at scale {scale} a line dragged with the pen is 3 device pixels wide between "
+    with step(f"at scale {scale} a straight stroke of the pen is 3 device pixels wide between "
               "the device pixels of its ends"):
-        for name in ("Dicke1Btn", "DeckCol6Btn", "LinieBtn"):
+        for name in ("Dicke1Btn", "DeckCol6Btn", "StiftBtn"):
             click_button(s, palette, scale, name)
-        s.drag(LINE)
+        s.drag(STROKE)
         s.move_pointer(*palette_point(s, palette, scale, *REST))
-        s.wait_screen(lambda shot: line_problem(frozen, shot, LINE[0], LINE[-1], frame),
+        s.wait_screen(lambda shot: line_problem(frozen, shot, STROKE[0], STROKE[-1], frame),
                       "after the line", expected=frozen)
         fertig(s, palette, scale)
     return behind, frozen_file
