@@ -5,6 +5,8 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSinglePointEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +135,22 @@ QRect logicalCover(int left, int top, int right, int bottom, qreal ratio)
     const int r = int(std::ceil(right / ratio));
     const int b = int(std::ceil(bottom / ratio));
     return QRect(l, t, r - l, b - t);
+}
+
+QPoint devicePixelAt(const QPointF& logical, qreal ratio)
+{
+    constexpr qreal halfStep = 0.5 / 256;
+    return QPoint(
+        int(std::floor((logical.x() + halfStep) * ratio)), int(std::floor((logical.y() + halfStep) * ratio)));
+}
+
+QPoint devicePixelUnder(const QSinglePointEvent& event, const QWidget& widget)
+{
+    // Qt 6.4 hands a widget its position rounded to whole logical units,
+    // which at a scale above 1 loses device pixels; the position in the
+    // window keeps what the compositor sent.
+    const QPointF inWindow = event.scenePosition() - QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
+    return devicePixelAt(inWindow, widget.devicePixelRatioF());
 }
 
 } // namespace gdi

@@ -6,6 +6,8 @@
 #include <QRect>
 
 class QPainter;
+class QSinglePointEvent;
+class QWidget;
 
 namespace gdi {
 
@@ -34,5 +36,15 @@ void copyPixels(const Bitmap& picture, const QRect& source, ImagePixels target, 
 // The logical rectangle that covers the device-pixel rectangle of a picture
 // shown from the top-left corner at the given ratio.
 QRect logicalCover(int left, int top, int right, int bottom, qreal ratio);
+
+// The device pixel under a logical position at the ratio. Wayland hands
+// positions over in steps of 1/256 of a logical unit, so that at scale 3 the
+// pointer on device pixel 121 arrives as 40.332, 120.996 device pixels: a
+// position up to half a step short of a pixel counts as on it.
+QPoint devicePixelAt(const QPointF& logical, qreal ratio);
+
+// The device pixel of the widget under the pointer of an event the widget
+// received, counted from the widget's top-left corner.
+QPoint devicePixelUnder(const QSinglePointEvent& event, const QWidget& widget);
 
 } // namespace gdi

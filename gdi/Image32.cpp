@@ -1,5 +1,6 @@
 #include "gdi/Image32.h"
 
+#include "gdi/DeviceDisplay.h"
 #include "gdi/Pixels.h"
 
 #include <QMouseEvent>
@@ -76,12 +77,6 @@ void TImage32::changed(const QRectF& deviceArea)
     update(QRectF(deviceArea.topLeft() / ratio, deviceArea.size() / ratio)
                .toAlignedRect()
                .adjusted(-1, -1, 1, 1));
-}
-
-QPoint TImage32::devicePoint(const QPointF& logical) const
-{
-    const qreal ratio = devicePixelRatioF();
-    return QPoint(int(std::floor(logical.x() * ratio)), int(std::floor(logical.y() * ratio)));
 }
 
 void TImage32::fillTile(const QRect& device)
@@ -162,19 +157,19 @@ void TImage32::paintEvent(QPaintEvent* event)
 
 void TImage32::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = devicePoint(event->position());
+    const QPoint p = devicePixelUnder(*event, *this);
     emit mouseDown(event->button(), event->modifiers(), event->buttons(), p.x(), p.y());
 }
 
 void TImage32::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = devicePoint(event->position());
+    const QPoint p = devicePixelUnder(*event, *this);
     emit mouseMove(event->modifiers(), event->buttons(), p.x(), p.y());
 }
 
 void TImage32::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = devicePoint(event->position());
+    const QPoint p = devicePixelUnder(*event, *this);
     emit mouseUp(event->button(), event->modifiers(), event->buttons(), p.x(), p.y());
 }
 

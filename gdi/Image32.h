@@ -84,9 +84,6 @@ public:
     // Repaints the device-pixel rectangle (after a layer or the bitmap changed).
     void changed(const QRectF& deviceArea);
 
-    // The device pixel under a logical widget position.
-    QPoint devicePoint(const QPointF& logical) const;
-
 signals:
     // Pointer events at device pixels of the view.
     void mouseDown(

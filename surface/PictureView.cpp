@@ -9,7 +9,6 @@
 #include <QRegion>
 #include <QWindow>
 
-#include <cmath>
 #include <vector>
 
 PictureView::PictureView(gdi::Canvas& canvas, QWidget* parent)
@@ -47,12 +46,6 @@ void PictureView::showAll()
 {
     m_canvas.takeChangedRect();
     update();
-}
-
-QPoint PictureView::picturePoint(const QPointF& logical) const
-{
-    const qreal ratio = devicePixelRatioF();
-    return QPoint(int(std::floor(logical.x() * ratio)), int(std::floor(logical.y() * ratio)));
 }
 
 void PictureView::prefill(QImage& backBuffer)
@@ -126,20 +119,20 @@ void PictureView::paintEvent(QPaintEvent* event)
 
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = picturePoint(event->position());
+    const QPoint p = gdi::devicePixelUnder(*event, *this);
     emit mouseDown(
         mouseButtonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = picturePoint(event->position());
+    const QPoint p = gdi::devicePixelUnder(*event, *this);
     emit mouseMove(shiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = picturePoint(event->position());
+    const QPoint p = gdi::devicePixelUnder(*event, *this);
     emit mouseUp(
         mouseButtonOf(event->button()), shiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }

@@ -34,9 +34,6 @@ public:
     // else may write into that image or let it go.
     void dropPrefill();
 
-    // The picture pixel under a logical widget position.
-    QPoint picturePoint(const QPointF& logical) const;
-
 signals:
     void mouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void mouseMove(TShiftState shift, int x, int y);

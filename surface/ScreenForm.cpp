@@ -6,6 +6,7 @@
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
 #include "drawing/ToolTable.h"
+#include "gdi/DeviceDisplay.h"
 #include "gdi/TileMemory.h"
 #include "settings/ProgramSettings.h"
 #include "surface/Overlays.h"
@@ -202,10 +203,17 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
 
 void TScreenForm::takeScaleOf(QScreen* screen)
 {
-    // Qt's Wayland window keeps the scale of the output at the time it was
-    // made, though the user changes it later; a window made anew takes the
-    // current one, so that one picture pixel lands on one device pixel.
-    if (windowHandle()->devicePixelRatio() == screen->devicePixelRatio())
+    // A window made before the user changed the output's scale keeps the old
+    // one. A window shown before does take the new scale, but Qt 6.4's Wayland
+    // back store hands out its buffers again by their pixel size alone, and
+    // at the same output size a buffer of the old scale has the same pixels:
+    // painted into at its old ratio, it shows the picture at the wrong size.
+    // A window made anew has the current scale and new buffers, so that one
+    // picture pixel lands on one device pixel.
+    const qreal scale = screen->devicePixelRatio();
+    const bool buffersOfOtherScale = m_bufferScale != 0 && m_bufferScale != scale;
+    m_bufferScale = scale;
+    if (windowHandle()->devicePixelRatio() == scale && !buffersOfOtherScale)
         return;
     destroy();
     create();
@@ -320,7 +328,7 @@ void TScreenForm::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     // Img1 covers the window from its top-left corner.
-    m_pointer = Img1->picturePoint(event->position());
+    m_pointer = gdi::devicePixelUnder(*event, *Img1);
     // A Wayland compositor tells the pointer's way onto the surface by the
     // enter alone, with no motion; the magnifier, which stands for the pointer
     // itself, comes along at once. The other tools' feedback waits for a move:

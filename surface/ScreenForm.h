@@ -171,6 +171,9 @@ private:
     std::future<void> m_backBufferResident;
     // The size of the back buffer whose pages were last taken.
     QSize m_residentBackBufferSize;
+    // The scale the window was shown at in the last pass, which its back
+    // buffers have; 0 before the first pass.
+    qreal m_bufferScale = 0;
     // The shared tiles the feedback copied, to share again once it has left them.
     gdi::TileOriginals m_feedbackCopies;
 
@@ -178,7 +181,8 @@ private:
     void setPoints(PointerPoints points);
 
     void FormShow();
-    // Makes the window anew where its scale is not the screen's.
+    // Makes the window anew where its scale or its back buffers' scale is
+    // not the screen's.
     void takeScaleOf(QScreen* screen);
     void drawFeedbackParts(const ToolProperties& tool);
     // One tool step by kind, after the pointer point has moved.

@@ -24,6 +24,8 @@ BUTTON = (25, 24)
 ROW_TOPS = (0, 24, 57, 81, 105, 129, 153, 185, 209, 233, 257, 281, 305, 329, 361, 393, 417, 441)
 BUTTONS = {  # name: (column, row)
     "Dicke1Btn": (0, 0),
+    "DeckCol6Btn": (1, 6),
+    "StiftBtn": (0, 7),
     "LinieBtn": (0, 8),
     "RechteckGefuelltBtn": (1, 9),
     "ZoomInBtn": (0, 14),

@@ -4,7 +4,9 @@
 // edges, at the image's edges and on several threads for large pictures.
 #include "gdi/DeviceDisplay.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,53 @@ TEST(DevicePixelsLarge, ALargePictureIsCopiedWhole)
     gdi::drawDevicePixels(painter, target.rect(), picture, 1.0);
     painter.end();
     EXPECT_EQ(target, picture.toImage());
+}
+
+struct PointerCase {
+    const char* name;
+    QPointF logical;
+    qreal ratio;
+    QPoint expected;
+};
+
+void PrintTo(const PointerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DevicePixelAt : public testing::TestWithParam<PointerCase> { };
+
+TEST_P(DevicePixelAt, IsThePixelThePointerIsOn)
+{
+    const PointerCase& c = GetParam();
+    EXPECT_EQ(gdi::devicePixelAt(c.logical, c.ratio), c.expected);
+}
+
+// Positions as Wayland sends them, in 256ths of a logical unit, rounded to
+// the nearest: device pixel n at scale s arrives as round(256 n / s) / 256.
+INSTANTIATE_TEST_SUITE_P(Cases, DevicePixelAt,
+    testing::Values(PointerCase { "scale_1_whole", { 10, 20 }, 1, { 10, 20 } },
+        PointerCase { "scale_2_half_unit_is_the_odd_pixel", { 215, 227.5 }, 2, { 430, 455 } },
+        PointerCase { "scale_2_inside_a_pixel", { 10.75, 0.25 }, 2, { 21, 0 } },
+        PointerCase {
+            "scale_3_pixel_430_arrives_short_of_it", { 36693 / 256.0, 38827 / 256.0 }, 3, { 430, 455 } },
+        PointerCase {
+            "scale_1_5_pixel_101_arrives_short_of_it", { 17237 / 256.0, 17067 / 256.0 }, 1.5, { 101, 100 } },
+        PointerCase { "scale_3_more_than_half_a_step_short_stays_before", { 40.33, 40.33 }, 3, { 120, 120 } },
+        PointerCase { "left_of_and_above_the_widget", { -0.25, -2 }, 2, { -1, -4 } }),
+    [](const testing::TestParamInfo<PointerCase>& info) { return std::string(info.param.name); });
+
+// Qt hands a widget its position rounded to whole logical units; the
+// position in the window keeps the fraction.
+TEST(DevicePixelUnder, TakesThePositionInTheWindowLessTheWidgetsPlace)
+{
+    QWidget window;
+    QWidget inner(&window);
+    inner.move(30, 40);
+    const QMouseEvent move(QEvent::MouseMove, QPointF(13, 12), QPointF(42.75, 52.25), QPointF(42.75, 52.25),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    ASSERT_EQ(inner.devicePixelRatioF(), 1.0);
+    EXPECT_EQ(gdi::devicePixelUnder(move, inner), QPoint(12, 12));
 }
 
 } // namespace
