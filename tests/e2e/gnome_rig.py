@@ -31,7 +31,7 @@ picture-options='stretched'
 
 [org/gnome/desktop/interface]
 enable-animations=false
-cursor-theme='empty'
+cursor-theme='e2e'
 cursor-size=24
 
 [org/gnome/desktop/input-sources]
@@ -190,8 +190,8 @@ class GnomeSession(WaylandSession):
     rig = "GNOME"
 
     def __init__(self, width, height, portal=True, layout="us", xwayland=False,
-                 screenshot_permission=True):
-        super().__init__(width, height, portal, layout, xwayland)
+                 cursor_colour=None, screenshot_permission=True):
+        super().__init__(width, height, portal, layout, xwayland, cursor_colour)
         self.screenshot_permission = screenshot_permission
         self.shot_count = 0
 
@@ -288,13 +288,15 @@ class GnomeSession(WaylandSession):
 
     # --- the screen
 
-    def screenshot(self, path=None):
-        """The output as the Shell's screenshot service reads it, without the pointer."""
+    def screenshot(self, path=None, pointer=False):
+        """The output as the Shell's screenshot service reads it, without the pointer unless
+        asked for."""
         self.shot_count += 1
         shot = os.path.join(self.tmp, f"shot-{self.shot_count}.png")
         self.run("gdbus", "call", "--session", "--dest=org.gnome.Shell",
                  "--object-path=/org/gnome/Shell/Screenshot",
-                 "--method=org.gnome.Shell.Screenshot.Screenshot", "false", "false", shot)
+                 "--method=org.gnome.Shell.Screenshot.Screenshot",
+                 "true" if pointer else "false", "false", shot)
         self.last_screenshot = harness.Picture.load(shot)
         os.remove(shot)
         if path:

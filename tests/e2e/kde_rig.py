@@ -29,7 +29,7 @@ PROGRAM_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "
                              "com.kestrelworks.Scrawlpad.desktop.in")
 
 # Plasma's own settings files, read at KWin's start. No animations: every change shows at
-# once, as under sway; the empty cursor theme, as a screenshot of the portal has the pointer;
+# once, as under sway; the tests' cursor theme, empty unless a test asks for a visible pointer, as a screenshot of the portal has the pointer;
 # one window rule that forces every window to go without KWin's frame, as sway's windows have
 # none: Breeze draws its outline a pixel beyond the frame, on the desktop that the tests
 # compare around each window.
@@ -37,7 +37,7 @@ _SETTINGS = {
     "kdeglobals": "[KDE]\nAnimationDurationFactor=0\n",
     "kwinrulesrc": "[General]\ncount=1\nrules=1\n\n[1]\nDescription=no frames\n"
                    "noborder=true\nnoborderrule=2\n",
-    "kcminputrc": "[Mouse]\ncursorTheme=empty\ncursorSize=24\n",
+    "kcminputrc": "[Mouse]\ncursorTheme=e2e\ncursorSize=24\n",
     "kxkbrc": "[Layout]\nUse=true\nLayoutList={layout}\n",
 }
 
@@ -173,10 +173,11 @@ class KdeSession(WaylandSession):
             os.chown(path, *self.user)
         return path
 
-    def screenshot(self, path=None):
-        """The output as KWin's ScreenShot2 service reads it, without the pointer."""
+    def screenshot(self, path=None, pointer=False):
+        """The output as KWin's ScreenShot2 service reads it, without the pointer unless
+        asked for."""
         shot = os.path.join(self.tmp, "shot.ppm")
-        self.bus_helper.ask(f"shot {shot}")
+        self.bus_helper.ask(f"{'pointershot' if pointer else 'shot'} {shot}")
         with open(shot, "rb") as f:
             self.last_screenshot = harness.Picture.from_ppm(f.read())
         os.remove(shot)

@@ -11,7 +11,7 @@ import re
 
 import harness
 from harness import Rect, fail, wait_until
-from wayland_harness import WaylandSession, WindowState, client_beside_program
+from wayland_harness import CURSOR_THEME, WaylandSession, WindowState, client_beside_program
 
 OUTPUT = "HEADLESS-1"
 PORTAL_FILE = "/tmp/out.png"  # the wlroots portal has grim write every screenshot there
@@ -69,7 +69,7 @@ class SwaySession(WaylandSession):
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
             f.write(_SWAY_CONFIG.format(output=OUTPUT, width=self.width, height=self.height,
-                                        desktop=self.desktop_path, cursor_theme="empty",
+                                        desktop=self.desktop_path, cursor_theme=CURSOR_THEME,
                                         xwayland="enable" if self.xwayland else "disable"))
         sway = self._spawn(["sway", "--config", config],
                            dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
@@ -144,9 +144,12 @@ class SwaySession(WaylandSession):
 
     # --- the screen
 
-    def screenshot(self, path=None):
-        """The output as grim reads it from the compositor."""
-        blob = self.run("grim", "-o", OUTPUT, "-t", "ppm", "-").stdout
+    def screenshot(self, path=None, pointer=False):
+        """The output as grim reads it from the compositor, with the pointer if asked for;
+        the headless output draws its pointer into the picture itself, so that grim's
+        pictures hold it either way."""
+        blob = self.run("grim", *(["-c"] if pointer else []), "-o", OUTPUT, "-t", "ppm",
+                        "-").stdout
         self.last_screenshot = harness.Picture.from_ppm(blob)
         if path:
             self.last_screenshot.save(path)

@@ -76,7 +76,9 @@ def surface_problem(s, surface, palette):
 
 def start_pass(s, palette, problem=surface_problem):
     """Start on the collapsed palette, then the pointer to rest on the expanded one, until
-    `problem(s, surface, palette)` is None; the surface and the palette's client rectangle."""
+    `problem(s, surface, palette)` is None; the surface and the palette's client rectangle.
+    The click waits until the compositor has stopped placing the palette."""
+    settled_frame(s, palette)
     s.click(*client_point(s, palette, COLLAPSED[0] // 2, COLLAPSED[1] // 2))
     surface = s.wait_window(SURFACE)
     wait_size(s, palette, EXPANDED)

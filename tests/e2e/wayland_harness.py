@@ -42,8 +42,11 @@ from harness import Process, Rect, Session, fail, make_test_picture, wait_until
 TEST_USER = "scrawlpad-e2e"
 PICTURES = "Pictures"  # the pictures folder in the session's home
 
-# Every cursor name the compositor and Qt ask for: grim's pictures include the cursor,
-# which a person would not count as part of the screen, so the tests' cursors are empty.
+# The tests' cursor theme, with every cursor name the compositor and Qt ask for: grim's
+# pictures include the cursor, which a person would not count as part of the screen, so the
+# cursors are empty unless a test asks for a visible pointer.
+CURSOR_THEME = "e2e"
+CURSOR_SIZE = 16
 _CURSOR_NAMES = (
     "default left_ptr top_left_arrow left_arrow arrow up_arrow cross crosshair tcross wait watch "
     "progress left_ptr_watch half-busy ibeam text xterm vertical-text size_ver ns-resize "
@@ -58,12 +61,17 @@ _CURSOR_NAMES = (
     "zoom-out").split()
 
 
-def _write_empty_cursor_theme(root, name):
-    """An Xcursor theme in which every cursor is one transparent pixel."""
+def _write_cursor_theme(root, name, colour=None):
+    """An Xcursor theme in which every cursor is one transparent pixel, or with `colour`
+    (r, g, b) an opaque square of CURSOR_SIZE pixels of it, its hot spot at the top left."""
     chunk_header = 36
-    image = struct.pack("<9I", chunk_header, 0xFFFD0002, 1, 1, 1, 1, 0, 0, 0) + b"\0" * 4
-    cursor = b"Xcur" + struct.pack("<3I", 16, 0x10000, 1) + struct.pack("<3I", 0xFFFD0002, 1, 28) \
-        + image
+    size = 1 if colour is None else CURSOR_SIZE
+    pixel = struct.pack("<I", 0 if colour is None
+                        else 0xFF000000 | colour[0] << 16 | colour[1] << 8 | colour[2])
+    image = struct.pack("<9I", chunk_header, 0xFFFD0002, size, 1, size, size, 0, 0, 0) \
+        + pixel * (size * size)
+    cursor = b"Xcur" + struct.pack("<3I", 16, 0x10000, 1) \
+        + struct.pack("<3I", 0xFFFD0002, size, 28) + image
     folder = os.path.join(root, name, "cursors")
     os.makedirs(folder)
     with open(os.path.join(root, name, "index.theme"), "w") as f:
@@ -158,9 +166,11 @@ class WaylandSession(Session):
 
     rig = None  # the compositor's name in messages
 
-    def __init__(self, width, height, portal=True, layout="us", xwayland=False):
+    def __init__(self, width, height, portal=True, layout="us", xwayland=False,
+                 cursor_colour=None):
         super().__init__(width, height)
         self.portal, self.layout, self.xwayland = portal, layout, xwayland
+        self.cursor_colour = cursor_colour
         self.x_display = None
         self.user = None
         self.pointer_at = None
@@ -178,7 +188,7 @@ class WaylandSession(Session):
         os.chmod(self.runtime_dir, 0o700)
         self.config_dir = self._dir("home/.config")
         self.cursor_root = self._dir("cursors")
-        _write_empty_cursor_theme(self.cursor_root, "empty")
+        _write_cursor_theme(self.cursor_root, CURSOR_THEME, self.cursor_colour)
         self.desktop_path = os.path.join(self.tmp, "desktop.png")
         make_test_picture(self.desktop_path, self.width, self.height)
         self.desktop = harness.Picture.load(self.desktop_path)
@@ -194,7 +204,7 @@ class WaylandSession(Session):
                     "XDG_CONFIG_HOME": self.config_dir,
                     "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
                     "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
-                    "XCURSOR_PATH": self.cursor_root, "XCURSOR_THEME": "empty",
+                    "XCURSOR_PATH": self.cursor_root, "XCURSOR_THEME": CURSOR_THEME,
                     "XCURSOR_SIZE": "24", "LANG": os.environ.get("LANG", "C.UTF-8")}
         self.env.update((k, v) for k, v in os.environ.items()
                         if k in harness._KEPT_ENV or k.startswith(harness._KEPT_ENV_PREFIXES))
@@ -302,7 +312,8 @@ class WaylandSession(Session):
 
     # --- the screen
 
-    def screenshot(self, path=None):
+    def screenshot(self, path=None, pointer=False):
+        """The output as the compositor reads it, with the pointer only if asked for."""
         raise NotImplementedError
 
     def set_test_desktop(self):

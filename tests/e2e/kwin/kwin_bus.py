@@ -6,6 +6,7 @@ program whose desktop file names the service, which the rig writes for this inte
 One command a line on standard input, one answer a line on standard output:
 
   shot PATH            the whole output, without the pointer, as a binary PPM at PATH; "ok"
+  pointershot PATH     the same with the pointer drawn in
   windows              every client window as a JSON list of objects
   close PID REGEX      asks the windows of the process whose caption matches to close; "ok"
 
@@ -97,10 +98,11 @@ class KWin:
     def close(self, pid, regex):
         return self.script(_CLOSE % {"name": NAME, "pid": int(pid), "regex": json.dumps(regex)})
 
-    def shot(self, path):
+    def shot(self, path, pointer=False):
         read_end, write_end = os.pipe()
         try:
-            meta = self.screenshots.CaptureWorkspace({"native-resolution": True},
+            meta = self.screenshots.CaptureWorkspace({"native-resolution": True,
+                                                      "include-cursor": pointer},
                                                      dbus.types.UnixFd(write_end))
         finally:
             os.close(write_end)
@@ -126,8 +128,8 @@ def main():
     for line in sys.stdin:
         verb, _, rest = line.rstrip("\n").partition(" ")
         try:
-            if verb == "shot":
-                answer = kwin.shot(rest)
+            if verb in ("shot", "pointershot"):
+                answer = kwin.shot(rest, pointer=verb == "pointershot")
             elif verb == "windows":
                 answer = kwin.windows()
             elif verb == "close":
