@@ -1,7 +1,8 @@
 """The command line: --help and --version answer without a display, a mistake is named in
 German and ends with 2; `scrawlpad --start` freezes the screen in the copy that runs and
 idles, does nothing to a pass that is on, and starts the program frozen when none runs; a
-second plain start shows "Die Anwendung läuft bereits."; and two displays of one user each
+second plain start shows "Die Anwendung läuft bereits." and then brings the palette in
+front of a window that covered it and activates it; and two displays of one user each
 get a copy of their own."""
 
 import os
@@ -92,6 +93,39 @@ def expect_frozen(s, palette, what):
     s.wait_desktop_shown(s.window_geometry(palette).frame, what)
 
 
+def active_window(s):
+    return int(s.x("xdotool", "getactivewindow").strip())
+
+
+def stacking(s):
+    """The managed windows from the bottom to the top, as the window manager keeps them."""
+    out = s.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+    return [int(word.rstrip(","), 16) for word in out.partition("#")[2].split()]
+
+
+def in_front(s, window, other):
+    """The window is the active one and stacked above the other."""
+    order = stacking(s)
+    return active_window(s) == window and order.index(window) > order.index(other)
+
+
+def cover_palette(s, palette):
+    """Another window that stays on top as the palette does, put over it and clicked, so
+    that it covers the palette and is the active window: its id and its process."""
+    frame = s.window_geometry(palette).frame
+    size = (240, 120)
+    process = s._spawn(["xmessage", "-geometry", f"{size[0]}x{size[1]}+{s.width - size[0]}+0",
+                        "Ein anderes Fenster"], s.xenv, "xmessage")
+    cover = s.wait_window("^xmessage$")
+    s.x("wmctrl", "-i", "-r", str(cover), "-b", "add,above")
+    client = s.window_geometry(cover).client
+    s.click(client.x + 10, client.y + 10)
+    wait_until(lambda: in_front(s, cover, palette), 5,
+               lambda: f"the window {cover} does not cover the palette's frame {frame}: active "
+                       f"{active_window(s)}, stacking {stacking(s)}")
+    return cover, process
+
+
 def send_start(s, **kwargs):
     """`scrawlpad --start` to a running copy: it ends at once with 0 and shows nothing."""
     client = s.start_program(args=["--start"], **kwargs)
@@ -105,7 +139,8 @@ def running_copy():
         s.set_test_desktop()
         program, palette = start_palette(s)
 
-        with step("a second plain start shows the message and leaves the copy alone"):
+        with step("a second plain start shows the message, then brings the palette to the front"):
+            cover, cover_process = cover_palette(s, palette)
             second = s.start_program()
             box = s.wait_window(INFORMATION, timeout=20)
             owner = s.x("xdotool", "search", "--onlyvisible", "--pid", str(second.pid),
@@ -115,8 +150,13 @@ def running_copy():
             s.key("Return", window=box)
             expect_exit(second, 0, "the second copy")
             s.wait_window_gone(INFORMATION)
+            wait_until(lambda: in_front(s, palette, cover), 5,
+                       lambda: f"the palette {palette} is not active above {cover}: active "
+                               f"{active_window(s)}, stacking {stacking(s)}")
             if not program.running() or s.windows(SURFACE):
                 fail("the second start changed the running copy")
+            cover_process.stop()
+            s.wait_window_gone("^xmessage$")
 
         with step("--start freezes the screen in the copy that runs idle"):
             send_start(s)

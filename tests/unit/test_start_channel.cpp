@@ -98,6 +98,43 @@ TEST_F(StartChannel, AnythingButTheOneCommandIsIgnored)
     EXPECT_EQ(starts.count(), 1) << "only the start sent to settle counts";
 }
 
+TEST_F(StartChannel, RaiseReachesTheListenerWithTheUsersTime)
+{
+    StartListener listener(socketPath());
+    QSignalSpy raises(&listener, &StartListener::raiseRequested);
+    QSignalSpy starts(&listener, &StartListener::startRequested);
+    for (const quint32 time : { 0u, 123456u, 4294967295u }) {
+        EXPECT_TRUE(sendRaise(socketPath(), time, 1s));
+        ASSERT_TRUE(raises.wait(5000)) << time;
+        EXPECT_EQ(raises.takeFirst().at(0).toUInt(), time);
+    }
+    EXPECT_EQ(starts.count(), 0);
+}
+
+TEST_F(StartChannel, ARaiseWithoutAThirtyTwoBitTimeIsIgnored)
+{
+    StartListener listener(socketPath());
+    QSignalSpy raises(&listener, &StartListener::raiseRequested);
+    QSignalSpy starts(&listener, &StartListener::startRequested);
+    const QByteArray others[] = {
+        "raise\n",
+        "raise \n",
+        "raise  5\n",
+        "raise -1\n",
+        "raise 5x\n",
+        "raise 4294967296\n",
+        "raise 00000000001\n",
+        "RAISE 5\n",
+        "raise 5",
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (const QByteArray& bytes : others)
+        clients.push_back(client(bytes));
+    settle(starts);
+    QTest::qWait(100);
+    EXPECT_EQ(raises.count(), 0);
+}
+
 TEST_F(StartChannel, ACommandInPiecesCountsOnce)
 {
     StartListener listener(socketPath());
