@@ -11,9 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (SAVE_DIALOG, Picture, Session, count_differences, fail, main, step,
-                     wait_client_size, wait_until)
-from test_palette import COLLAPSED, EXPANDED, PALETTE, SURFACE
+from harness import SAVE_DIALOG, Picture, Session, count_differences, fail, main, step, wait_until
+from test_palette import start_frozen
 from test_shortcuts import clear_clipboard
 
 ERROR = "^Fehler$"
@@ -50,13 +49,7 @@ def written(path, signature, what):
 
 def save_dialog():
     with Session(1024, 768) as s:
-        s.set_test_desktop()
-        s.start_program()
-        palette = s.wait_window(PALETTE, timeout=20)
-        wait_client_size(s, palette, COLLAPSED)
-        s.key("F9", window=palette)
-        surface = s.wait_window(SURFACE)
-        wait_client_size(s, palette, EXPANDED)
+        palette, surface = start_frozen(s)
         folder = os.path.join(s.tmp, "Ablage")
         os.makedirs(folder)
 
