@@ -1,6 +1,5 @@
 #include "app/UserActivation.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QWidget>
@@ -92,10 +91,6 @@ bool InputTimeRecorder::eventFilter(QObject*, QEvent* event)
 void bringToFront(QWidget& window, quint32 userTime)
 {
     window.raise();
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal)
-        modal->raise();
-    QWidget& target = modal ? *modal : window;
-    if (userTime == 0 || !onX11() || !requestActivation(target, userTime))
-        target.activateWindow();
+    if (userTime == 0 || !onX11() || !requestActivation(window, userTime))
+        window.activateWindow();
 }

@@ -31,8 +31,8 @@ private:
     quint32 m_lastTime = 0;
 };
 
-// Raises the window and activates it, or the modal dialog open above it,
-// which is what takes the input then. With a userTime (the X server time of
-// the input that asked) the activation goes to the window manager as at
-// that time.
+// Raises the window and activates it; the window manager hands the focus on
+// to a modal dialog open above it. With a userTime (the X server time of the
+// input that asked) the activation goes to the window manager as at that
+// time.
 void bringToFront(QWidget& window, quint32 userTime);
