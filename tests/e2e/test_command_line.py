@@ -128,11 +128,10 @@ def cover(s, window):
     return other, process
 
 
-def second_start_brings_to_front(s, window, what):
-    """A second plain start, with the window covered: its message box, closed with Return,
-    and then the window active in front of the one that covered it."""
-    other, process = cover(s, window)
-    second = s.start_program()
+def second_start(s, **kwargs):
+    """A second plain start: its own information box, closed with Return, and its end with
+    exit code 0."""
+    second = s.start_program(**kwargs)
     box = s.wait_window(INFORMATION, timeout=20)
     owner = s.x("xdotool", "search", "--onlyvisible", "--pid", str(second.pid),
                 "--name", INFORMATION, check=False).split()
@@ -141,6 +140,13 @@ def second_start_brings_to_front(s, window, what):
     s.key("Return", window=box)
     expect_exit(second, 0, "the second copy")
     s.wait_window_gone(INFORMATION)
+
+
+def second_start_brings_to_front(s, window, what):
+    """A second plain start with the window covered: then the window is active in front of
+    the one that covered it."""
+    other, process = cover(s, window)
+    second_start(s)
     wait_until(lambda: in_front(s, window, other), 5,
                lambda: f"{what} {window} is not active above {other}: active "
                        f"{active_window(s)}, stacking {stacking(s)}")
