@@ -7,15 +7,37 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
-constexpr QByteArrayView startCommand = "start\n";
+constexpr QByteArrayView startLine = "start";
+constexpr QByteArrayView raisePrefix = "raise ";
+// The digits of the largest 32-bit time.
+constexpr qsizetype longestTime = 10;
+// The longest line a client may send, its end included.
+constexpr qsizetype longestLine = raisePrefix.size() + longestTime + 1;
 constexpr std::chrono::milliseconds clientTime { 1000 };
 
 void drop(QLocalSocket* client)
 {
     client->abort();
     client->deleteLater();
+}
+
+// The time of a raise line: 1 to 10 digits that make a 32-bit number.
+std::optional<quint32> raiseTime(QByteArrayView line)
+{
+    if (!line.startsWith(raisePrefix))
+        return std::nullopt;
+    const QByteArrayView digits = line.sliced(raisePrefix.size());
+    if (digits.isEmpty() || digits.size() > longestTime
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool fits = false;
+    const quint32 time = QByteArray(digits.data(), digits.size()).toUInt(&fits);
+    return fits ? std::optional<quint32>(time) : std::nullopt;
 }
 
 } // namespace
@@ -48,20 +70,26 @@ void StartListener::acceptClients()
 
 void StartListener::readCommand(QLocalSocket* client)
 {
-    // Only as much as the command is looked at; whatever follows it is not read.
-    const QByteArray seen = client->peek(startCommand.size());
-    if (!startCommand.startsWith(seen)) {
-        drop(client);
+    // Only as much as the longest line is looked at; whatever follows the first line is not read.
+    const QByteArray seen = client->peek(longestLine);
+    const qsizetype end = seen.indexOf('\n');
+    if (end < 0) {
+        if (seen.size() >= longestLine)
+            drop(client);
         return;
     }
-    if (seen.size() < startCommand.size())
-        return;
-    // The client is done with before the start runs, which processes events.
+    // The client is done with before the command runs, which processes events.
     drop(client);
-    emit startRequested();
+    const QByteArrayView line = QByteArrayView(seen).first(end);
+    if (line == startLine)
+        emit startRequested();
+    else if (const std::optional<quint32> time = raiseTime(line))
+        emit raiseRequested(*time);
 }
 
-bool sendStart(const QString& socketPath, std::chrono::milliseconds patience)
+namespace {
+
+bool sendLine(const QString& socketPath, const QByteArray& line, std::chrono::milliseconds patience)
 {
     const QDeadlineTimer deadline(patience);
     QLocalSocket socket;
@@ -74,11 +102,23 @@ bool sendStart(const QString& socketPath, std::chrono::milliseconds patience)
         // The copy holds the lock but does not listen yet.
         QThread::msleep(50);
     }
-    socket.write(startCommand.data(), startCommand.size());
+    socket.write(line);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(clientTime.count())))
             return false;
     }
     socket.disconnectFromServer();
     return true;
+}
+
+} // namespace
+
+bool sendStart(const QString& socketPath, std::chrono::milliseconds patience)
+{
+    return sendLine(socketPath, startLine.toByteArray() + '\n', patience);
+}
+
+bool sendRaise(const QString& socketPath, quint32 userTime, std::chrono::milliseconds patience)
+{
+    return sendLine(socketPath, raisePrefix.toByteArray() + QByteArray::number(userTime) + '\n', patience);
 }

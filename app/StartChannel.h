@@ -8,12 +8,14 @@
 class QLocalServer;
 class QLocalSocket;
 
-// How `scrawlpad --start` reaches the copy that runs on its display: a local
-// socket beside the single-instance lock in the user's runtime directory.
-// Only that user can enter the directory (mode 0700), and the socket is the
-// user's alone as well. A client sends one line, "start"; anything else, and
-// a client that has not sent it within a second, is dropped. Nothing is
-// answered, and nothing waits: a client is read as its bytes arrive.
+// How `scrawlpad --start` and a second plain start reach the copy that runs
+// on its display: a local socket beside the single-instance lock in the
+// user's runtime directory. Only that user can enter the directory (mode
+// 0700), and the socket is the user's alone as well. A client sends one
+// line: "start", or "raise" with the time of the user's input that asked
+// for it; anything else, and a client that has not sent its line within a
+// second, is dropped. Nothing is answered, and nothing waits: a client is
+// read as its bytes arrive.
 class StartListener : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
 
 signals:
     void startRequested();
+    // The window system's time of the input that asked, 0 when unknown.
+    void raiseRequested(quint32 userTime);
 
 private:
     void acceptClients();
@@ -38,3 +42,6 @@ private:
 // to `patience` for a copy that is still setting up its socket. Returns
 // whether the command went out.
 bool sendStart(const QString& socketPath, std::chrono::milliseconds patience);
+// Tells that copy to come to the front, as at the user's input of userTime
+// (see UserActivation.h); waits and returns as sendStart does.
+bool sendRaise(const QString& socketPath, quint32 userTime, std::chrono::milliseconds patience);

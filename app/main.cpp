@@ -7,6 +7,7 @@
 #include "app/QtTranslation.h"
 #include "app/SessionEnd.h"
 #include "app/StartChannel.h"
+#include "app/UserActivation.h"
 #include "palette/ToolForm.h"
 #include "settings/InfoBox.h"
 
@@ -60,14 +61,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTranslator qtTexts;
     installQtTranslation(qtTexts);
-    // One copy per user and display: a second start says so and ends, and
-    // --start has the running copy start instead.
+    // One copy per user and display: a second start says so, brings the
+    // running copy to the front and ends, and --start has the running copy
+    // start instead.
     const NoMultiInst guard;
     if (guard.result() == NoMultiInst::Result::AlreadyRunning) {
         using namespace std::chrono_literals;
         if (request == CommandLine::Request::Start && sendStart(guard.socketPath(), 2s))
             return 0;
+        // Once the message is read, the running copy comes to the front as at
+        // the input that closed it.
+        const InputTimeRecorder input;
         Meldungsdialog(QStringLiteral("Die Anwendung läuft bereits."), Meldungsart::Information);
+        sendRaise(guard.socketPath(), input.lastTime(), 2s);
         return 0;
     }
 
@@ -86,6 +92,8 @@ int main(int argc, char** argv)
         const bool guarded = guard.result() == NoMultiInst::Result::Acquired;
         StartListener startListener(guarded ? guard.socketPath() : QString());
         QObject::connect(&startListener, &StartListener::startRequested, ToolForm, &TToolForm::requestStart);
+        QObject::connect(&startListener, &StartListener::raiseRequested, ToolForm,
+            [](quint32 userTime) { bringToFront(*ToolForm, userTime); });
         if (request == CommandLine::Request::Start)
             ToolForm->requestStart();
         SessionEnd sessionEnd(*ToolForm);

@@ -8,6 +8,7 @@
 #include "output/DrucSpez.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -16,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QShowEvent>
 
 namespace {
@@ -199,6 +201,12 @@ void TDruckForm::DrEinrBtnClick()
     einrichten.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     einrichten.setWindowTitle(QStringLiteral("Drucker einrichten"));
     einrichten.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Qt's dialog names its button after printing; here it only takes the
+    // printer and its settings, and "Drucken" of this dialog prints.
+    if (auto* knoepfe = einrichten.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = knoepfe->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
     einrichten.exec();
     DruckerInfoAnzeigen();
 }

@@ -3,6 +3,7 @@
 #include "app/Meldungsdialog.h"
 #include "output/BildSpeichern.h"
 #include "output/DruckForm.h"
+#include "output/SaveDialog.h"
 #include "palette/ToolForm.h"
 #include "surface/Surface.h"
 
@@ -55,15 +56,10 @@ QFileDialog* TToolForm::SaveBMP()
 {
     if (!m_saveBmp) {
         // Lives as long as the palette, so the last name is offered again.
-        m_saveBmp = new QFileDialog(this, QStringLiteral("Bildschirminhalt speichern"));
-        // Qt's own dialog on every desktop, German like the program; set
-        // before anything else, as the dialog's widgets come from it.
-        m_saveBmp->setOption(QFileDialog::DontUseNativeDialog);
+        m_saveBmp = new SaveDialog(this, QStringLiteral("Bildschirminhalt speichern"), QStringLiteral("jpg"));
         m_saveBmp->setObjectName(QStringLiteral("SaveBMP"));
-        m_saveBmp->setAcceptMode(QFileDialog::AcceptSave);
         m_saveBmp->setNameFilters({ QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg)"),
             QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("Alle Dateien (*.*)") });
-        m_saveBmp->setDefaultSuffix(QStringLiteral("jpg"));
     }
     return m_saveBmp;
 }
@@ -71,22 +67,28 @@ QFileDialog* TToolForm::SaveBMP()
 void TToolForm::SaveBtnClick()
 {
     QFileDialog* dialog = SaveBMP();
-    if (!m_saveNameChosen)
+    if (m_lastSaveName.isEmpty())
         dialog->setDirectory(picturesFolder());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return;
-    m_saveNameChosen = true;
-    saveToFile(dialog->selectedFiles().constFirst());
+    do {
+        // In the folder of the name chosen last, with that name; after a
+        // refused name that is the one to correct.
+        if (!m_lastSaveName.isEmpty())
+            dialog->selectFile(m_lastSaveName);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return;
+        m_lastSaveName = dialog->selectedFiles().constFirst();
+    } while (!saveToFile(m_lastSaveName));
 }
 
-void TToolForm::saveToFile(const QString& fileName)
+bool TToolForm::saveToFile(const QString& fileName)
 {
     if (!imageFileFormat(fileName)) {
         Meldungsdialog(invalidExtensionMessage(), Meldungsart::Fehler);
-        return;
+        return false;
     }
     AusgabeErstellen();
     const SaveResult result = BildSpeichern(drawing.AusgabeBmp.toImage(), fileName);
     if (!result.succeeded())
         Meldungsdialog(result.message, Meldungsart::Fehler);
+    return true;
 }

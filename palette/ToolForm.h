@@ -126,8 +126,10 @@ public:
     void DruckBtnClick();
     // Shows the info box, the way to the settings and the online help.
     void InfoBtnClick();
-    // Saves to a chosen name; a name the save cannot take is reported.
-    void saveToFile(const QString& fileName);
+    // Saves to a chosen name. A name whose extension names no format is
+    // reported and refused: false, so that the dialog can ask again. A failed
+    // write is reported too, and the name counts as taken.
+    bool saveToFile(const QString& fileName);
     QFileDialog* SaveBMP();
 
     // Before the context menu shows: the gesture in progress is abandoned
@@ -172,8 +174,9 @@ private:
     QPoint palettePosition() const;
     std::optional<QPoint> m_readPosition;
     QFileDialog* m_saveBmp = nullptr;
-    // Until then the save dialog opens in the pictures folder.
-    bool m_saveNameChosen = false;
+    // The path chosen last in the save dialog; until one is chosen the
+    // dialog opens in the pictures folder.
+    QString m_lastSaveName;
     // A start asked for before the first activation.
     bool m_startRequested = false;
     // Set while Timer1 runs the automatic start.

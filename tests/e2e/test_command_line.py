@@ -1,8 +1,9 @@
 """The command line: --help and --version answer without a display, a mistake is named in
 German and ends with 2; `scrawlpad --start` freezes the screen in the copy that runs and
 idles, does nothing to a pass that is on, and starts the program frozen when none runs; a
-second plain start shows "Die Anwendung läuft bereits."; and two displays of one user each
-get a copy of their own."""
+second plain start shows "Die Anwendung läuft bereits." and then brings the palette, or
+the info box open above it, in front of a window that covered it and activates it; and
+two displays of one user each get a copy of their own."""
 
 import os
 import subprocess
@@ -18,6 +19,7 @@ from harness import Session, fail, main, step, wait_client_size, wait_until
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
 INFORMATION = "^Information$"
+INFO = "^Info$"
 COLLAPSED = (52, 23)
 EXPANDED = (52, 490)
 VERSION = "Scrawlpad 1.5.2009.03.12\n"
@@ -92,6 +94,66 @@ def expect_frozen(s, palette, what):
     s.wait_desktop_shown(s.window_geometry(palette).frame, what)
 
 
+def active_window(s):
+    return int(s.x("xdotool", "getactivewindow").strip())
+
+
+def stacking(s):
+    """The managed windows from the bottom to the top, as the window manager keeps them."""
+    out = s.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+    return [int(word.rstrip(","), 16) for word in out.partition("#")[2].split()]
+
+
+def in_front(s, window, other):
+    """The window is the active one and stacked above the other."""
+    order = stacking(s)
+    return active_window(s) == window and order.index(window) > order.index(other)
+
+
+def cover(s, window):
+    """Another window that stays on top as the palette does, put over the window and
+    clicked, so that it covers it and is the active window: its id and its process."""
+    frame = s.window_geometry(window).frame
+    width, height = 240, 120
+    x, y = min(frame.x, s.width - width), frame.y
+    process = s._spawn(["xmessage", "-geometry", f"{width}x{height}+{x}+{y}",
+                        "Ein anderes Fenster"], s.xenv, "xmessage")
+    other = s.wait_window("^xmessage$")
+    s.x("wmctrl", "-i", "-r", str(other), "-b", "add,above")
+    client = s.window_geometry(other).client
+    s.click(client.x + 10, client.y + 10)
+    wait_until(lambda: in_front(s, other, window), 5,
+               lambda: f"the window {other} does not cover {window}'s frame {frame}: active "
+                       f"{active_window(s)}, stacking {stacking(s)}")
+    return other, process
+
+
+def second_start(s, **kwargs):
+    """A second plain start: its own information box, closed with Return, and its end with
+    exit code 0."""
+    second = s.start_program(**kwargs)
+    box = s.wait_window(INFORMATION, timeout=20)
+    owner = s.x("xdotool", "search", "--onlyvisible", "--pid", str(second.pid),
+                "--name", INFORMATION, check=False).split()
+    if str(box) not in owner:
+        fail(f"the information box {box} is not the second copy's ({owner})")
+    s.key("Return", window=box)
+    expect_exit(second, 0, "the second copy")
+    s.wait_window_gone(INFORMATION)
+
+
+def second_start_brings_to_front(s, window, what):
+    """A second plain start with the window covered: then the window is active in front of
+    the one that covered it."""
+    other, process = cover(s, window)
+    second_start(s)
+    wait_until(lambda: in_front(s, window, other), 5,
+               lambda: f"{what} {window} is not active above {other}: active "
+                       f"{active_window(s)}, stacking {stacking(s)}")
+    process.stop()
+    s.wait_window_gone("^xmessage$")
+
+
 def send_start(s, **kwargs):
     """`scrawlpad --start` to a running copy: it ends at once with 0 and shows nothing."""
     client = s.start_program(args=["--start"], **kwargs)
@@ -105,18 +167,17 @@ def running_copy():
         s.set_test_desktop()
         program, palette = start_palette(s)
 
-        with step("a second plain start shows the message and leaves the copy alone"):
-            second = s.start_program()
-            box = s.wait_window(INFORMATION, timeout=20)
-            owner = s.x("xdotool", "search", "--onlyvisible", "--pid", str(second.pid),
-                        "--name", INFORMATION, check=False).split()
-            if str(box) not in owner:
-                fail(f"the information box {box} is not the second copy's ({owner})")
-            s.key("Return", window=box)
-            expect_exit(second, 0, "the second copy")
-            s.wait_window_gone(INFORMATION)
+        with step("a second plain start shows the message, then brings the palette to the front"):
+            second_start_brings_to_front(s, palette, "the palette")
             if not program.running() or s.windows(SURFACE):
                 fail("the second start changed the running copy")
+
+        with step("with the info box open a second start brings the box to the front"):
+            s.key("F1", window=palette)
+            info = s.wait_window(INFO)
+            second_start_brings_to_front(s, info, "the info box")
+            s.key("Escape", window=info)
+            s.wait_window_gone(INFO)
 
         with step("--start freezes the screen in the copy that runs idle"):
             send_start(s)

@@ -9,6 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import Session, fail, main, step, wait_client_size, wait_until
+from test_command_line import second_start
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
@@ -54,15 +55,7 @@ def one_copy_per_display():
 
         for display in spellings(s):
             with step(f"a second start as DISPLAY={display} says the copy runs already"):
-                second = s.start_program(extra_env={"DISPLAY": display})
-                box = s.wait_window(INFORMATION, timeout=20)
-                owner = s.x("xdotool", "search", "--onlyvisible", "--pid", str(second.pid),
-                            "--name", INFORMATION, check=False).split()
-                if str(box) not in owner:
-                    fail(f"the information box {box} is not the second copy's ({owner})")
-                s.key("Return", window=box)
-                expect_exit(second, 0, "the second copy")
-                s.wait_window_gone(INFORMATION)
+                second_start(s, extra_env={"DISPLAY": display})
                 if s.windows(PALETTE) != [palette] or not program.running():
                     fail(f"palettes {s.windows(PALETTE)}, expected only the first copy's")
 

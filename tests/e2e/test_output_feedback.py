@@ -11,8 +11,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (Picture, Rect, Session, count_differences, describe_differences, fail,
-                     main, step, wait_client_size, wait_until)
-from test_palette import COLLAPSED, EXPANDED, PALETTE, SURFACE, rest_on_palette
+                     main, step, wait_until)
+from test_palette import rest_on_palette, start_frozen
 from test_shortcuts import clear_clipboard, clipboard_picture
 from test_views import pasted
 
@@ -67,13 +67,7 @@ def copied_twice(s, surface, expected, what):
 
 def output_feedback():
     with Session(800, 600) as s:
-        s.set_test_desktop()
-        s.start_program()
-        palette = s.wait_window(PALETTE, timeout=20)
-        wait_client_size(s, palette, COLLAPSED)
-        s.key("F9", window=palette)
-        surface = s.wait_window(SURFACE)
-        wait_client_size(s, palette, EXPANDED)
+        palette, surface = start_frozen(s)
         frame = [s.window_geometry(palette).frame]
 
         with step("a pen stroke is committed; the pointer on the palette shows no feedback"):

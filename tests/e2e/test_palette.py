@@ -72,6 +72,19 @@ def button_rect(client, name):
                 *BUTTON)
 
 
+def start_frozen(s):
+    """Starts the program on the session's test desktop and F9 freezes it: the palette's
+    and the surface's ids once the palette is expanded."""
+    s.set_test_desktop()
+    s.start_program()
+    palette = s.wait_window(PALETTE, timeout=20)
+    wait_client_size(s, palette, COLLAPSED)
+    s.key("F9", window=palette)
+    surface = s.wait_window(SURFACE)
+    wait_client_size(s, palette, EXPANDED)
+    return palette, surface
+
+
 def rest_on_palette(s, palette):
     client = s.window_geometry(palette).client
     s.move_pointer(client.x + REST[0], client.y + REST[1])

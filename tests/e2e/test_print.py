@@ -1,8 +1,9 @@
 """Printing from the real program: Ctrl+P on the frozen picture opens the print dialog
 above it, "Drucken" without a printer is refused with a message, "Einrichten..." chooses a
-PDF file, and "Drucken" then prints the frozen screen into it. The page, rasterised again
-with pdftoppm at 254 dpi (one pixel per 0.1 mm), shows the screen at the default margins of
-2.5 cm and 1.8 cm, 16 cm wide and, with the aspect option on, 12 cm high."""
+PDF file and its OK prints nothing, and "Drucken" then prints the frozen screen into it.
+The page, rasterised again with pdftoppm at 254 dpi (one pixel per 0.1 mm), shows the
+screen at the default margins of 2.5 cm and 1.8 cm, 16 cm wide and, with the aspect option
+on, 12 cm high."""
 
 import glob
 import os
@@ -137,9 +138,13 @@ def printing():
             s.click(*client_point(s, dialog, *EINRICHTEN))
             setup = s.wait_window(SETUP)
             expect_on_top(s, setup, "the printer set-up")
-            # Without any printer the set-up's only choice is a PDF file; accept it.
+            # Without any printer the set-up's only choice is a PDF file; its OK takes it.
             s.key("Return", window=setup)
             s.wait_window_gone(SETUP)
+            if dialog not in s.windows(DIALOG):
+                fail("the print dialog closed with the printer set-up")
+            if glob.glob(os.path.join(s.home, "**", "*.pdf"), recursive=True):
+                fail("the printer set-up's OK printed")
 
         with step("Drucken prints the frozen screen at the margins and size of the fields"):
             s.key("Return", window=dialog)

@@ -16,8 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (Picture, Rect, Session, describe_differences, fail, main, step,
                      wait_client_size, wait_until)
-from test_palette import (BUTTONS, COLLAPSED, EXPANDED, PALETTE, SURFACE, button_rect, look,
-                          rest_on_palette)
+from test_palette import (BUTTONS, COLLAPSED, EXPANDED, SURFACE, button_rect, look,
+                          rest_on_palette, start_frozen)
 from test_views import READOUT, equal_problem, zoom_problem, zoomed
 
 WIDTH, HEIGHT = 800, 600
@@ -135,13 +135,7 @@ def layout(s, name):
 
 def shortcuts():
     with Session(WIDTH, HEIGHT) as s:
-        s.set_test_desktop()
-        s.start_program()
-        palette = s.wait_window(PALETTE, timeout=20)
-        wait_client_size(s, palette, COLLAPSED)
-        s.key("F9", window=palette)
-        surface = s.wait_window(SURFACE)
-        wait_client_size(s, palette, EXPANDED)
+        palette, surface = start_frozen(s)
         rest_on_palette(s, palette)
         frame = [s.window_geometry(palette).frame]
         started = s.wait_desktop_shown(frame, "after Start")

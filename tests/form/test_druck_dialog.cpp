@@ -6,10 +6,12 @@
 #include "test_druck_support.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPrintDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -281,8 +283,14 @@ TEST_F(DruckDialog, EinrichtenRunsThePrinterSetUpAndThenRefreshesTheReadOut)
     oeffnen(QSize(400, 100));
     ASSERT_EQ(DruckForm->DruckerInfo->text(), QStringLiteral("- Kein Drucker -"));
     QString gezeigt;
+    QString okText;
     wennModal(nullptr, [&](QWidget* modal) {
         gezeigt = modal->objectName();
+        // Its default button takes the settings and prints nothing, and says so.
+        if (const auto* knoepfe = modal->findChild<QDialogButtonBox*>()) {
+            const QPushButton* ok = knoepfe->button(QDialogButtonBox::Ok);
+            okText = ok && ok->isDefault() ? ok->text() : QStringLiteral("(no default OK button)");
+        }
         // While it is open the printer changes, as a choice in it would.
         inPdfDrucken();
         qobject_cast<QDialog*>(modal)->reject();
@@ -291,6 +299,7 @@ TEST_F(DruckDialog, EinrichtenRunsThePrinterSetUpAndThenRefreshesTheReadOut)
     QTest::mouseClick(DruckForm->DrEinrBtn, Qt::LeftButton);
 
     EXPECT_EQ(gezeigt, QStringLiteral("PrinterSetupDialog1"));
+    EXPECT_EQ(okText, QStringLiteral("OK"));
     EXPECT_EQ(DruckForm->DruckerInfo->text(), QStringLiteral("PDF an ") + pdf);
     EXPECT_TRUE(DruckForm->isVisible());
 }

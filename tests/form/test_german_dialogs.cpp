@@ -89,11 +89,12 @@ TEST_F(GermanPrinterSetUp, ThePrinterSetUpDialogSpeaksGerman)
     });
     DruckForm->DrEinrBtnClick();
 
-    for (const char* german : { "Drucken", "Abbrechen", "Eigenschaften" })
+    // "OK" is the program's own text: the set-up prints nothing.
+    for (const char* german : { "OK", "Abbrechen", "Eigenschaften" })
         EXPECT_TRUE(buttons.contains(QLatin1StringView(german)))
             << german << " in " << buttons.join(u',').toStdString();
-    for (const char* english : { "Print", "Cancel", "Properties", "OK" })
-        EXPECT_FALSE(buttons.contains(QLatin1StringView(english))) << english;
+    for (const char* absent : { "Print", "Cancel", "Properties", "Drucken" })
+        EXPECT_FALSE(buttons.contains(QLatin1StringView(absent))) << absent;
     EXPECT_TRUE(labels.contains(QStringLiteral("|Name:|"))) << labels.toStdString();
 }
 

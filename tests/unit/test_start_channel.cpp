@@ -75,11 +75,12 @@ TEST_F(StartChannel, TheSocketIsTheUsersAlone)
     EXPECT_EQ(socket.permissions() & others, QFile::Permissions());
 }
 
-TEST_F(StartChannel, AnythingButTheOneCommandIsIgnored)
+TEST_F(StartChannel, AnythingButTheTwoCommandsIsIgnored)
 {
     StartListener listener(socketPath());
     ASSERT_TRUE(listener.listening());
     QSignalSpy starts(&listener, &StartListener::startRequested);
+    QSignalSpy raises(&listener, &StartListener::raiseRequested);
     const QByteArray others[] = {
         "stop\n",
         "START\n",
@@ -89,6 +90,16 @@ TEST_F(StartChannel, AnythingButTheOneCommandIsIgnored)
         "startstart\n",
         QByteArray("start\0\n", 7),
         QByteArray(4096, 'x'),
+        // A raise without a 32-bit time.
+        "raise\n",
+        "raise \n",
+        "raise  5\n",
+        "raise -1\n",
+        "raise 5x\n",
+        "raise 4294967296\n",
+        "raise 00000000001\n",
+        "RAISE 5\n",
+        "raise 5",
     };
     std::vector<std::unique_ptr<QLocalSocket>> clients;
     for (const QByteArray& bytes : others)
@@ -96,6 +107,20 @@ TEST_F(StartChannel, AnythingButTheOneCommandIsIgnored)
     settle(starts);
     QTest::qWait(100);
     EXPECT_EQ(starts.count(), 1) << "only the start sent to settle counts";
+    EXPECT_EQ(raises.count(), 0);
+}
+
+TEST_F(StartChannel, RaiseReachesTheListenerWithTheUsersTime)
+{
+    StartListener listener(socketPath());
+    QSignalSpy raises(&listener, &StartListener::raiseRequested);
+    QSignalSpy starts(&listener, &StartListener::startRequested);
+    for (const quint32 time : { 0u, 123456u, 4294967295u }) {
+        EXPECT_TRUE(sendRaise(socketPath(), time, 1s));
+        ASSERT_TRUE(raises.wait(5000)) << time;
+        EXPECT_EQ(raises.takeFirst().at(0).toUInt(), time);
+    }
+    EXPECT_EQ(starts.count(), 0);
 }
 
 TEST_F(StartChannel, ACommandInPiecesCountsOnce)
