@@ -270,9 +270,15 @@ void TInfoBox::Label3Click()
     DokumentOeffnen(m_einstellungen.angebotAdresse, this);
 }
 
+void TInfoBox::setManualLanguage(QLocale::Language language)
+{
+    m_handbuchSprache = language;
+}
+
 void TInfoBox::HilfeBtnClick()
 {
-    DokumentOeffnen(Hilfeseite(m_einstellungen), this);
+    const QString handbuch = manualPage(m_einstellungen.handbuchOrdner, m_handbuchSprache);
+    DokumentOeffnen(handbuch.isEmpty() ? Hilfeseite(m_einstellungen) : handbuch, this);
 }
 
 void TInfoBox::EinstellBtnClick()
