@@ -12,8 +12,8 @@ QString installedManualFolder()
 
 QString manualPage(const QString& folder, QLocale::Language language)
 {
-    const QString name = language == QLocale::German ? QStringLiteral("manual-de.html")
-                                                     : QStringLiteral("manual-en.html");
+    const QString name
+        = language == QLocale::German ? QStringLiteral("manual-de.html") : QStringLiteral("manual-en.html");
     const QString page = QDir(folder).filePath(name);
     return QFileInfo(page).isFile() ? page : QString();
 }

@@ -184,6 +184,48 @@ TEST_F(InfoBoxTest, LinksOpenTheirAddresses)
     EXPECT_TRUE(InfoBox->isVisible());
 }
 
+TEST_F(InfoBoxTest, HilfeOpensTheInstalledManualInTheProgramsLanguage)
+{
+    zeigen();
+    const std::vector<const char*> beide { "manual-de.html", "manual-en.html" };
+    const char* onlineHilfe = "https://www.scrawlpad.example/hilfe.php";
+    const struct {
+        const char* name;
+        std::vector<const char*> seiten;
+        QLocale::Language sprache;
+        // A page of the folder, or a web address.
+        const char* ziel;
+    } cases[] = {
+        { "German: the German page", beide, QLocale::German, "manual-de.html" },
+        { "English: the English page", beide, QLocale::English, "manual-en.html" },
+        { "French: the English page", beide, QLocale::French, "manual-en.html" },
+        { "no manual installed: the online help", {}, QLocale::German, onlineHilfe },
+        { "no page in the language: the online help", { "manual-de.html" }, QLocale::English, onlineHilfe },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        for (const char* seite : c.seiten) {
+            QFile datei(ordner.filePath(QString::fromLatin1(seite)));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write("<html></html>\n");
+        }
+        Infoeinstellungen einstellungen;
+        einstellungen.handbuchOrdner = ordner.path();
+        InfoBox->InfoeinstellungenSetzen(einstellungen);
+        InfoBox->setManualLanguage(c.sprache);
+        geoeffnet.clear();
+        QTest::mouseClick(InfoBox->HilfeBtn, Qt::LeftButton);
+        const QString ziel = QString::fromLatin1(c.ziel);
+        const QUrl erwartet = ziel.startsWith(QStringLiteral("https:"))
+            ? QUrl(ziel)
+            : QUrl::fromLocalFile(ordner.filePath(ziel));
+        EXPECT_EQ(geoeffnet, std::vector<QString> { erwartet.toString() });
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(InfoBoxTest, ARightClickOpensNothing)
 {
     zeigen();
