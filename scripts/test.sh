@@ -27,8 +27,8 @@ cpack --config "$root/build/CPackConfig.cmake" -G DEB -B "$root/build/package"
 package=("$root"/build/package/scrawlpad_*.deb)
 lintian --fail-on error,warning "${package[0]}"
 # The distribution's hardening: lintian tells a missing feature only as
-# information, which --fail-on does not count.
-hardening="$(lintian --tag-display-limit 0 -i "${package[0]}" | grep -E '^[A-Z]: [^ ]+: hardening-' || true)"
+# information, which it shows with -I and --fail-on does not count.
+hardening="$(lintian --tag-display-limit 0 -I "${package[0]}" | grep -E '^[A-Z]: [^ ]+: hardening-' || true)"
 if [ -n "$hardening" ]; then
   echo "the package lacks hardening:" >&2
   echo "$hardening" >&2
