@@ -272,13 +272,13 @@ void TInfoBox::Label3Click()
 
 void TInfoBox::setManualLanguage(QLocale::Language language)
 {
-    m_handbuchSprache = language;
+    m_manualLanguage = language;
 }
 
 void TInfoBox::HilfeBtnClick()
 {
-    const QString handbuch = manualPage(m_einstellungen.handbuchOrdner, m_handbuchSprache);
-    DokumentOeffnen(handbuch.isEmpty() ? Hilfeseite(m_einstellungen) : handbuch, this);
+    const QString manual = manualPage(m_einstellungen.manualFolder, m_manualLanguage);
+    DokumentOeffnen(manual.isEmpty() ? Hilfeseite(m_einstellungen) : manual, this);
 }
 
 void TInfoBox::EinstellBtnClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Handbuch.h"
+#include "settings/Manual.h"
 
 #include <QDialog>
 #include <QLocale>
@@ -34,7 +34,7 @@ struct Infoeinstellungen {
     QString angebotVerweisBild = QStringLiteral(":/toolbar/34.png");
     // The folder of the manual the help button opens; where it holds no page
     // in the program's language, the button opens the online help.
-    QString handbuchOrdner = installedManualFolder();
+    QString manualFolder = installedManualFolder();
 };
 
 // The product's web site: "https://" + host + "/".
@@ -98,5 +98,5 @@ private:
     void WerbungErzeugen();
 
     Infoeinstellungen m_einstellungen;
-    QLocale::Language m_handbuchSprache = QLocale::German;
+    QLocale::Language m_manualLanguage = QLocale::German;
 };

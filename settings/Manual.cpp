@@ -1,4 +1,4 @@
-#include "settings/Handbuch.h"
+#include "settings/Manual.h"
 
 #include "settings/DokumentOeffnen.h"
 
