@@ -11,6 +11,8 @@ conventions, each run on a private Xvfb with openbox (the end-to-end tests' harn
   with the dialog's default filter.
 
 Prints one line per figure; bench/results/peers-desktop-conventions-*.txt keeps the table.
+Needs strace and the peers (apt-get install flameshot ksnip gromit-mpx), which the
+project's scripts do not install.
 
     bench/peers_conventions.py SCRAWLPAD
 """
