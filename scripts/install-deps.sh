@@ -11,6 +11,8 @@ run_packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev libxcb1-dev libxcb-shm0-dev
+  # the manual's HTML pages
+  python3-markdown
   # run; Qt's German texts of its dialogs; Qt's Wayland platform
   fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils qt6-translations-l10n qt6-wayland
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's pictures, docs/palette-expanded.png and docs/context-menu.png, with
-# the real program on a private Xvfb with openbox. Builds nothing: give the program as
+# Takes the README's pictures, docs/palette-expanded.png and docs/context-menu.png, and
+# the AppStream file's screenshots in docs/screenshots/, with the real program on a
+# private Xvfb with openbox. Builds nothing: give the program as
 # the first argument (default: build/scrawlpad). Needs the test tools that
 # scripts/install-deps.sh installs (Xvfb, openbox, xdotool, ImageMagick).
 set -euo pipefail

@@ -26,13 +26,43 @@ rm -rf "$root/build/package"
 cpack --config "$root/build/CPackConfig.cmake" -G DEB -B "$root/build/package"
 package=("$root"/build/package/scrawlpad_*.deb)
 lintian --fail-on error,warning "${package[0]}"
-appstreamcli validate --no-net "$root/resources/com.kestrelworks.Scrawlpad.metainfo.xml"
+# The distribution's hardening: lintian tells a missing feature only as
+# information, which it shows with -I and --fail-on does not count.
+hardening="$(lintian --tag-display-limit 0 -I "${package[0]}" | grep -E '^[A-Z]: [^ ]+: hardening-' || true)"
+if [ -n "$hardening" ]; then
+  echo "the package lacks hardening:" >&2
+  echo "$hardening" >&2
+  exit 1
+fi
+# Qt's Wayland platform only recommended (XWayland does without it), the
+# icons' theme required.
+field_has() { dpkg-deb -f "${package[0]}" "$1" | grep -Eq "(^|, )$2( |,|$)"; }
+field_has Depends hicolor-icon-theme
+if field_has Depends qt6-wayland; then
+  echo "the package depends on qt6-wayland" >&2
+  exit 1
+fi
+field_has Recommends qt6-wayland
+# One version: the package's upstream part is what the program prints.
+package_version="$(dpkg-deb -f "${package[0]}" Version)"
+[ "Scrawlpad ${package_version%-*}" = "$("$root/build/scrawlpad" --version)" ]
+metainfo="$root/build/com.kestrelworks.Scrawlpad.metainfo.xml"
+appstreamcli validate --no-net "$metainfo"
+grep -q "<release version=\"${package_version%-*}\"" "$metainfo"
+# Every screenshot it names is one of the repository's.
+screenshots="$(grep -o '/raw/main/[^<]*' "$metainfo" | sed 's|^/raw/main/||')"
+[ -n "$screenshots" ]
+for screenshot in $screenshots; do
+  file "$root/$screenshot" | grep -q "PNG image data"
+done
 $sudo dpkg -i "${package[0]}" ||
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -f -y -q --no-install-recommends
 test -x /usr/bin/scrawlpad
 desktop-file-validate /usr/share/applications/com.kestrelworks.Scrawlpad.desktop
 grep -qx "Exec=/usr/bin/scrawlpad" /usr/share/applications/com.kestrelworks.Scrawlpad.desktop
 /usr/bin/scrawlpad --version
+test -s /usr/share/scrawlpad/manual/manual-de.html
+test -s /usr/share/scrawlpad/manual/manual-en.html
 python3 "$root/tests/e2e/test_spine.py" --program /usr/bin/scrawlpad
 $sudo dpkg -r scrawlpad
 

@@ -270,9 +270,15 @@ void TInfoBox::Label3Click()
     DokumentOeffnen(m_einstellungen.angebotAdresse, this);
 }
 
+void TInfoBox::setManualLanguage(QLocale::Language language)
+{
+    m_manualLanguage = language;
+}
+
 void TInfoBox::HilfeBtnClick()
 {
-    DokumentOeffnen(Hilfeseite(m_einstellungen), this);
+    const QString manual = manualPage(m_einstellungen.manualFolder, m_manualLanguage);
+    DokumentOeffnen(manual.isEmpty() ? Hilfeseite(m_einstellungen) : manual, this);
 }
 
 void TInfoBox::EinstellBtnClick()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "settings/Manual.h"
+
 #include <QDialog>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +13,9 @@ class QPlainTextEdit;
 class TBitBtn2;
 class TShadowLabel;
 
-// The program's version, shown in the info box.
-inline constexpr char Versionstext[] = "1.5.2009.03.12";
+// The program's version, shown in the info box and by --version; the build
+// sets it, for the package and the AppStream file take it from there too.
+inline constexpr char Versionstext[] = SCRAWLPAD_VERSION;
 
 // What the info box links to and advertises. All of it is settings; these are
 // the values until the settings store supplies others through
@@ -28,6 +32,9 @@ struct Infoeinstellungen {
     QString angebotVerweis = QStringLiteral("Jetzt ansehen");
     QString angebotBild = QStringLiteral(":/icon/scrawlpad.png");
     QString angebotVerweisBild = QStringLiteral(":/toolbar/34.png");
+    // The folder of the manual the help button opens; where it holds no page
+    // in the program's language, the button opens the online help.
+    QString manualFolder = installedManualFolder();
 };
 
 // The product's web site: "https://" + host + "/".
@@ -37,8 +44,8 @@ QString Hilfeseite(const Infoeinstellungen& einstellungen);
 
 // The info box: icon, title and version, the product's web site, two text
 // panels, an advertising panel and the ways to the settings dialog and the
-// online help. Created once at start-up; closing only hides it. Every text
-// shows as plain text.
+// help, the installed manual or else the online page. Created once at
+// start-up; closing only hides it. Every text shows as plain text.
 class TInfoBox : public QDialog {
     Q_OBJECT
 public:
@@ -48,6 +55,9 @@ public:
     void InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen);
     // The shortcuts Memo2 lists, one "keys<Tab>what they do" a line.
     void setShortcutList(const QStringList& lines);
+    // The program's language, which picks the manual's page; German until
+    // the program is set to another.
+    void setManualLanguage(QLocale::Language language);
 
     QFrame* Panel1 = nullptr;
     QLabel* Image1 = nullptr;
@@ -88,4 +98,5 @@ private:
     void WerbungErzeugen();
 
     Infoeinstellungen m_einstellungen;
+    QLocale::Language m_manualLanguage = QLocale::German;
 };

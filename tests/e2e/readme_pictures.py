@@ -1,7 +1,9 @@
-"""Takes the README's pictures with the real program under Xvfb: a document window on the
-desktop, marked up in a drawing pass with a yellow highlighter stroke, a red arrow and a
-check mark, then the expanded palette over it (docs/palette-expanded.png) and the context
-menu with its colour submenu open (docs/context-menu.png). Run by scripts/readme_pictures.sh.
+"""Takes the README's pictures and the AppStream file's screenshots with the real program
+under Xvfb: a document window on the desktop, marked up in a drawing pass with a yellow
+highlighter stroke, a red arrow and a check mark, then the expanded palette over it
+(docs/palette-expanded.png, the whole screen in docs/screenshots/drawing-pass.png) and the
+context menu with its colour submenu open (docs/context-menu.png, the whole screen in
+docs/screenshots/context-menu.png). Run by scripts/readme_pictures.sh.
 """
 
 import os
@@ -128,8 +130,8 @@ def between(a, b, steps):
 
 
 def save(picture, name):
-    os.makedirs(DOCS, exist_ok=True)
     path = os.path.normpath(os.path.join(DOCS, name))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     # Without metadata and time stamps, so that a picture that did not change is the same file.
     subprocess.run(["convert", "ppm:-", "-strip", "-define", "png:exclude-chunks=date,time",
                     path], input=picture.to_ppm(), check=True)
@@ -179,6 +181,7 @@ def pictures():
             shot = wait_drawn(s, shot, None, "the pointer moved onto the palette")
             save(shot.cropped(Rect(frame.x - 440, 0, frame.w + 440, frame.bottom + 56)),
                  "palette-expanded.png")
+            save(shot, "screenshots/drawing-pass.png")
 
         with step("docs/context-menu.png: the context menu with Farbe open"):
             s.move_pointer(110, 80)
@@ -197,6 +200,7 @@ def pictures():
             right = max(popup.right, sub.right) + margin
             bottom = max(popup.bottom, sub.bottom) + margin
             save(shot.cropped(Rect(left, top, right - left, bottom - top)), "context-menu.png")
+            save(shot, "screenshots/context-menu.png")
 
 
 if __name__ == "__main__":

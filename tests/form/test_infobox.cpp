@@ -184,6 +184,48 @@ TEST_F(InfoBoxTest, LinksOpenTheirAddresses)
     EXPECT_TRUE(InfoBox->isVisible());
 }
 
+TEST_F(InfoBoxTest, HilfeOpensTheInstalledManualInTheProgramsLanguage)
+{
+    zeigen();
+    const std::vector<const char*> both { "manual-de.html", "manual-en.html" };
+    const char* onlineHelp = "https://www.scrawlpad.example/hilfe.php";
+    const struct {
+        const char* name;
+        std::vector<const char*> pages;
+        QLocale::Language language;
+        // A page of the folder, or a web address.
+        const char* target;
+    } cases[] = {
+        { "German: the German page", both, QLocale::German, "manual-de.html" },
+        { "English: the English page", both, QLocale::English, "manual-en.html" },
+        { "French: the English page", both, QLocale::French, "manual-en.html" },
+        { "no manual installed: the online help", {}, QLocale::German, onlineHelp },
+        { "no page in the language: the online help", { "manual-de.html" }, QLocale::English, onlineHelp },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        for (const char* page : c.pages) {
+            QFile file(folder.filePath(QString::fromLatin1(page)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<html></html>\n");
+        }
+        Infoeinstellungen info;
+        info.manualFolder = folder.path();
+        InfoBox->InfoeinstellungenSetzen(info);
+        InfoBox->setManualLanguage(c.language);
+        geoeffnet.clear();
+        QTest::mouseClick(InfoBox->HilfeBtn, Qt::LeftButton);
+        const QString target = QString::fromLatin1(c.target);
+        const QUrl expected = target.startsWith(QStringLiteral("https:"))
+            ? QUrl(target)
+            : QUrl::fromLocalFile(folder.filePath(target));
+        EXPECT_EQ(geoeffnet, std::vector<QString> { expected.toString() });
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(InfoBoxTest, ARightClickOpensNothing)
 {
     zeigen();

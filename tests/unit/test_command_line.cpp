@@ -74,12 +74,10 @@ TEST_F(Answers, HelpNamesEveryOptionButTheSessionsInGerman)
     EXPECT_FALSE(help.contains(QStringLiteral("--help-all")));
 }
 
-TEST_F(Answers, VersionIsTheInfoBoxsAndStartsWithThePackages)
+// The package takes its version from the same place; scripts/test.sh compares the two.
+TEST_F(Answers, VersionIsTheInfoBoxs)
 {
-    const QString version = read({ "--version" }).answer();
-    EXPECT_EQ(version, QStringLiteral("Scrawlpad 1.5.2009.03.12\n"));
-    EXPECT_TRUE(version.startsWith(QStringLiteral("Scrawlpad " SCRAWLPAD_PACKAGE_VERSION ".")))
-        << "package " SCRAWLPAD_PACKAGE_VERSION;
+    EXPECT_EQ(read({ "--version" }).answer(), QStringLiteral("Scrawlpad 1.5.2009.03.12\n"));
 }
 
 // With no translator installed, as when the command line is read.
