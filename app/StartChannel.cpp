@@ -1,16 +1,29 @@
 #include "app/StartChannel.h"
 
-#include <QByteArrayView>
+#include "app/ScreenMode.h"
+
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
-constexpr QByteArrayView startCommand = "start\n";
 constexpr std::chrono::milliseconds clientTime { 1000 };
+
+// The line that asks for a start, with the screen's word when one is chosen.
+QByteArray startCommand(std::optional<int> screenMode)
+{
+    QByteArray line = QByteArrayLiteral("start");
+    if (screenMode)
+        line += ' ' + screenModeName(*screenMode).toLatin1();
+    return line + '\n';
+}
+
+constexpr std::optional<int> commandScreens[] = { std::nullopt, ScreenMode::Primary, ScreenMode::Pointer };
 
 void drop(QLocalSocket* client)
 {
@@ -48,20 +61,30 @@ void StartListener::acceptClients()
 
 void StartListener::readCommand(QLocalSocket* client)
 {
-    // Only as much as the command is looked at; whatever follows it is not read.
-    const QByteArray seen = client->peek(startCommand.size());
-    if (!startCommand.startsWith(seen)) {
-        drop(client);
-        return;
+    // Only as much as the longest command is looked at, and of it the first
+    // line; whatever follows it is not read.
+    qsizetype longest = 0;
+    for (std::optional<int> screen : commandScreens)
+        longest = std::max(longest, startCommand(screen).size());
+    QByteArray seen = client->peek(longest);
+    if (const qsizetype end = seen.indexOf('\n'); end >= 0)
+        seen.truncate(end + 1);
+    bool partial = false;
+    for (std::optional<int> screen : commandScreens) {
+        const QByteArray command = startCommand(screen);
+        if (seen == command) {
+            // The client is done with before the start runs, which processes events.
+            drop(client);
+            emit startRequested(screen);
+            return;
+        }
+        partial = partial || (!seen.endsWith('\n') && command.startsWith(seen));
     }
-    if (seen.size() < startCommand.size())
-        return;
-    // The client is done with before the start runs, which processes events.
-    drop(client);
-    emit startRequested();
+    if (!partial)
+        drop(client);
 }
 
-bool sendStart(const QString& socketPath, std::chrono::milliseconds patience)
+bool sendStart(const QString& socketPath, std::chrono::milliseconds patience, std::optional<int> screenMode)
 {
     const QDeadlineTimer deadline(patience);
     QLocalSocket socket;
@@ -74,7 +97,7 @@ bool sendStart(const QString& socketPath, std::chrono::milliseconds patience)
         // The copy holds the lock but does not listen yet.
         QThread::msleep(50);
     }
-    socket.write(startCommand.data(), startCommand.size());
+    socket.write(startCommand(screenMode));
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(clientTime.count())))
             return false;

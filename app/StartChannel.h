@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -25,7 +26,8 @@ public:
     bool listening() const;
 
 signals:
-    void startRequested();
+    // The screen asked for (ScreenMode), none when the request named none.
+    void startRequested(std::optional<int> screenMode);
 
 private:
     void acceptClients();
@@ -34,7 +36,8 @@ private:
     QLocalServer* m_server;
 };
 
-// Tells the copy listening at socketPath to start a drawing pass, waiting up
-// to `patience` for a copy that is still setting up its socket. Returns
-// whether the command went out.
-bool sendStart(const QString& socketPath, std::chrono::milliseconds patience);
+// Tells the copy listening at socketPath to start a drawing pass, on the
+// screen chosen when one is, waiting up to `patience` for a copy that is
+// still setting up its socket. Returns whether the command went out.
+bool sendStart(const QString& socketPath, std::chrono::milliseconds patience,
+    std::optional<int> screenMode = std::nullopt);

@@ -65,7 +65,8 @@ int main(int argc, char** argv)
     const NoMultiInst guard;
     if (guard.result() == NoMultiInst::Result::AlreadyRunning) {
         using namespace std::chrono_literals;
-        if (request == CommandLine::Request::Start && sendStart(guard.socketPath(), 2s))
+        if (request == CommandLine::Request::Start
+            && sendStart(guard.socketPath(), 2s, commandLine.screenMode()))
             return 0;
         Meldungsdialog(QStringLiteral("Die Anwendung läuft bereits."), Meldungsart::Information);
         return 0;
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
         const bool guarded = guard.result() == NoMultiInst::Result::Acquired;
         StartListener startListener(guarded ? guard.socketPath() : QString());
         QObject::connect(&startListener, &StartListener::startRequested, ToolForm, &TToolForm::requestStart);
+        ToolForm->setRunScreenMode(commandLine.screenMode());
         if (request == CommandLine::Request::Start)
             ToolForm->requestStart();
         SessionEnd sessionEnd(*ToolForm);
