@@ -6,6 +6,7 @@
 #include "surface/PaletteLink.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,8 @@
 class QFileDialog;
 class QKeyEvent;
 class QPushButton;
+class QScreen;
+class PointerScreen;
 class QTimer;
 class QToolButton;
 class Surface;
@@ -78,9 +81,16 @@ public:
     void Timer1Timer();
     void FormActivate();
     // `scrawlpad --start`: Start as the button does, when the palette is
-    // idle and no dialog or menu is open. Before the first activation the
-    // start waits for it, as the automatic one does.
-    void requestStart();
+    // idle and no dialog or menu is open, on the screen asked for when one is
+    // (ScreenMode). Before the first activation the start waits for it, as the
+    // automatic one does.
+    void requestStart(std::optional<int> screenMode = std::nullopt);
+    // The screen that `--screen` chose for every Start of this run, before
+    // the settings' BildschirmMode; none to follow the settings.
+    void setRunScreenMode(std::optional<int> screenMode);
+    // The screen of the pass on or last taken; the primary one before the
+    // first and when that screen went away.
+    QScreen* passScreen() const;
     // The settings: read once at the first activation, written once at the end.
     void EinstellungenLaden();
     void EinstellungenSpeichern();
@@ -176,6 +186,16 @@ private:
     bool m_saveNameChosen = false;
     // A start asked for before the first activation.
     bool m_startRequested = false;
+    // The screen Start freezes, and the choices it follows: one start's
+    // request, the run's command line, the settings.
+    QScreen* screenToFreeze();
+    std::optional<int> m_requestedScreenMode;
+    std::optional<int> m_runScreenMode;
+    PointerScreen* m_pointerScreen = nullptr;
+    QPointer<QScreen> m_passScreen;
+    // On a window system where the program places its windows, the palette
+    // goes onto the pass's screen when it is not there.
+    void moveOntoPassScreen();
     // Set while Timer1 runs the automatic start.
     bool m_automaticStartRunning = false;
     // The Start waits with its button pressed and the palette idle; the
