@@ -28,10 +28,6 @@ struct Eintrag {
     // The member says where the value lives and, by its type, how it is stored.
     Feld feld;
     bool gelesen;
-    // A value of our own beyond the eighteen goes into the file only when it
-    // differs from its start value, so that a file of a user who never set
-    // it holds the eighteen values alone.
-    bool immerGeschrieben = true;
 };
 
 // The settings file, in the order the values are written and read. The
@@ -55,7 +51,9 @@ constexpr Eintrag Eintraege[] = {
     { "Drucken-SeitRatio", &Einstellungen::DruckenSeitRatio, true },
     { "WinPos-Left", &Einstellungen::WinPosLeft, true },
     { "WinPos-Top", &Einstellungen::WinPosTop, true },
-    { "BildschirmMode", &Einstellungen::BildschirmMode, true, false },
+    // Our own, after the eighteen: a file without it, written before it
+    // existed, reads as the primary screen.
+    { "BildschirmMode", &Einstellungen::BildschirmMode, true },
 };
 
 // The whole text must be the number; from_chars stops at the first character it cannot use.
@@ -224,15 +222,8 @@ Einstellungen EinstellungenAusText(QByteArrayView text, const Einstellungen& vor
 QByteArray EinstellungenAlsText(const Einstellungen& werte)
 {
     QByteArray text = QByteArrayLiteral("[General]\n");
-    static const Einstellungen startwerte;
-    for (const Eintrag& eintrag : Eintraege) {
-        std::visit(
-            [&](auto feld) {
-                if (eintrag.immerGeschrieben || werte.*feld != startwerte.*feld)
-                    wertSchreiben(text, eintrag.name, werte.*feld);
-            },
-            eintrag.feld);
-    }
+    for (const Eintrag& eintrag : Eintraege)
+        std::visit([&](auto feld) { wertSchreiben(text, eintrag.name, werte.*feld); }, eintrag.feld);
     return text;
 }
 
