@@ -9,8 +9,11 @@
 #include "palette/PointerScreen.h"
 #include "palette/ScreenFollower.h"
 #include "palette/ToolForm.h"
+#include "palette/WlrWindowFocus.h"
 #include "surface/Surface.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -170,10 +173,30 @@ void TToolForm::takeCapture(const gdi::Bitmap& capture)
     drawing.OrigBmp
         = tooLarge ? gdi::Bitmap::fromImage(capture.toImage().copy(QRect(QPoint(0, 0), size))) : capture;
     drawing.undo.take(drawing.OrigBmp, PointerPoints {}, drawing);
+    // Where the compositor puts new windows on the output that has the focus.
+    WlrWindowFocus* focus
+        = QGuiApplication::screens().size() > 1 ? WlrWindowFocus::forThisCompositor() : nullptr;
+    if (focus)
+        focus->markPresent();
     m_surface->showCapture(drawing.OrigBmp, passScreen());
     setWorkScreen(passScreen());
     moveOntoPassScreen();
+    if (focus)
+        focusSurface(*focus);
     keepAboveSurface(true);
+}
+
+void TToolForm::focusSurface(WlrWindowFocus& focus)
+{
+    // sway puts the palette, mapped again next, and the dialogs on the output
+    // that has the focus, which the surface coming up on another output does
+    // not take; activated, it takes the focus there. The compositor lists it
+    // once its first picture is there.
+    const QWindow* surface = m_surface->surfaceWindow();
+    const QDeadlineTimer listed(std::chrono::seconds(1));
+    while (surface && !focus.activateNew(surface->title()) && !listed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    focus.waitUntilHandled();
 }
 
 void TToolForm::moveOntoPassScreen()

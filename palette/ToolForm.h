@@ -19,6 +19,7 @@ class QKeyEvent;
 class QPushButton;
 class QScreen;
 class PointerScreen;
+class WlrWindowFocus;
 class QTimer;
 class QToolButton;
 class Surface;
@@ -196,6 +197,8 @@ private:
     // On a window system where the program places its windows, the palette
     // goes onto the pass's screen when it is not there.
     void moveOntoPassScreen();
+    // The surface just shown takes the focus through the compositor's list of windows.
+    void focusSurface(WlrWindowFocus& focus);
     // Set while Timer1 runs the automatic start.
     bool m_automaticStartRunning = false;
     // The Start waits with its button pressed and the palette idle; the

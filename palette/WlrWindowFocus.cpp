@@ -153,3 +153,8 @@ bool WlrWindowFocus::activateNew(const QString& title)
     m_mark = (*found)->order;
     return m_connection->link->flush();
 }
+
+void WlrWindowFocus::waitUntilHandled()
+{
+    m_connection->link->roundtrip();
+}

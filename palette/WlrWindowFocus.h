@@ -28,6 +28,9 @@ public:
     // Activates the program's window with the title that came after the mark;
     // false while there is none yet (or the compositor fails).
     bool activateNew(const QString& title);
+    // Waits until the compositor has handled what was asked of it, so that a
+    // window mapped next finds the focus where the activation put it.
+    void waitUntilHandled();
 
 private:
     struct Connection;

@@ -1,5 +1,7 @@
-"""Two outputs under a headless sway, the second one plugged in right of the first: with
-`--screen pointer` and the pointer on the second output, Start freezes the second (the
+"""Two outputs under a headless sway, the second one plugged in right of the first: with the
+second output focused, Start freezes the first, the primary one, and the palette and a dialog
+come up on it, not on the focused one; with `--screen pointer` and the pointer on the second
+output, Start freezes the second (the
 surface covers it and shows its desktop exactly) and the palette comes up on it; when that
 output's scale changes so that the palette's place lies past its edge, the palette comes back
 whole onto it. (Headless outputs of sway 1.7 can be neither unplugged nor switched off.)"""
@@ -15,6 +17,7 @@ from test_wayland_screencopy import fertig
 from sway_rig import SwaySession
 
 SECOND = (1024, 768)
+EXPANDED = (52, 490)
 
 
 def within(rect, area):
@@ -28,12 +31,47 @@ def wait_within(s, window, area, what):
                        f"within {area}")
 
 
+INFO = "^Info$"
+
+
+def second_output(s):
+    """The second output, showing the desktop picture mirrored and squeezed to its size; its
+    name, rectangle and picture."""
+    picture = os.path.join(s.tmp, "second-desktop.png")
+    s.run("convert", s.desktop_path, "-flop", "-resize", f"{SECOND[0]}x{SECOND[1]}!", picture)
+    name = s.add_output(*SECOND, picture)
+    return name, s.output_rect(name), picture
+
+
+def primary_screen():
+    with SwaySession(WIDTH, HEIGHT) as s:
+        _name, area, _picture = second_output(s)
+        first = Rect(0, 0, WIDTH, HEIGHT)
+
+        with step("with the second output focused, --start freezes the first with the palette on "
+                  "it"):
+            # A click on its desktop puts sway's focus there, as a user's does.
+            s.click(area.x + area.w // 2, area.y + area.h // 2)
+            s.start_program(args=["--start"])
+            surface = s.wait_window(SURFACE, timeout=20)
+            wait_until(lambda: s.state(surface).fullscreen and s.state(surface).rect == first, 10,
+                       lambda: f"the surface is not full screen on the first output: "
+                               f"{s.state(surface)}")
+            palette = s.wait_window(PALETTE)
+            wait_size(s, palette, EXPANDED)
+            wait_within(s, palette, first, "the palette")
+            s.wait_desktop_shown([s.window_geometry(palette).frame], "the first output frozen")
+
+        with step("a dialog opened during the pass comes up on the first output too"):
+            # The surface has sway's focus, and the palette's shortcuts work there.
+            s.key("F1")
+            info = s.wait_window(INFO)
+            wait_within(s, info, first, "the info box")
+
+
 def pointer_screen():
     with SwaySession(WIDTH, HEIGHT) as s:
-        picture = os.path.join(s.tmp, "second-desktop.png")
-        s.run("convert", s.desktop_path, "-flop", "-resize", f"{SECOND[0]}x{SECOND[1]}!", picture)
-        second = s.add_output(*SECOND, picture)
-        area = s.output_rect(second)
+        second, area, picture = second_output(s)
 
         with step("with the pointer on the second output, --start --screen pointer freezes it"):
             # A click on its desktop puts sway's focus there, as a user's does.
@@ -73,4 +111,4 @@ def pointer_screen():
 
 
 if __name__ == "__main__":
-    main([pointer_screen])
+    main([primary_screen, pointer_screen])
