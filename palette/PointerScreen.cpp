@@ -1,6 +1,7 @@
 #include "palette/PointerScreen.h"
 
 #include "app/ScreenMode.h"
+#include "palette/WlrWindowFocus.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,10 +31,9 @@ PointerScreen::PointerScreen(QWidget& palette)
 
 bool PointerScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    // The compositor tells which output a window is on; entering a window
-    // puts the pointer there.
+    // Entering a window puts the pointer on its output.
     if (event->type() == QEvent::Enter && watched->isWindowType())
-        m_entered = static_cast<QWindow*>(watched)->screen();
+        m_entered = static_cast<QWindow*>(watched);
     return false;
 }
 
@@ -39,10 +41,18 @@ QScreen* PointerScreen::screen() const
 {
     if (!onWayland())
         return QGuiApplication::screenAt(QCursor::pos());
-    if (m_entered)
-        return m_entered;
-    const QWindow* palette = m_palette.windowHandle();
-    return palette ? palette->screen() : nullptr;
+    QWindow* window = m_entered && m_entered->isVisible() ? m_entered.data() : m_palette.windowHandle();
+    if (!window)
+        return nullptr;
+    if (WlrWindowFocus* list = WlrWindowFocus::forThisCompositor()) {
+        const QString output = list->outputOf(window->title());
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const auto named = std::find_if(
+            screens.begin(), screens.end(), [&](const QScreen* screen) { return screen->name() == output; });
+        if (named != screens.end())
+            return *named;
+    }
+    return window->screen();
 }
 
 QScreen* frozenScreen(int screenMode, QScreen* pointerScreen)

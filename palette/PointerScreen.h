@@ -5,12 +5,16 @@
 
 class QScreen;
 class QWidget;
+class QWindow;
 
 // The screen under the pointer, as far as the window system tells it. X11
 // tells where the pointer is. A Wayland compositor tells a client nothing of
 // the pointer outside its own windows: there it is the screen of the window of
 // the program that the pointer last entered (the palette or the surface), and
-// before it entered any, the screen the compositor put the palette on.
+// before it entered any, the screen the compositor put the palette on. Qt's
+// idea of a window's screen there follows the program's own moves of it,
+// which the compositor ignores: where the compositor lists its windows
+// (wlroots), its list tells.
 class PointerScreen : public QObject {
 public:
     explicit PointerScreen(QWidget& palette);
@@ -23,7 +27,7 @@ protected:
 
 private:
     QWidget& m_palette;
-    QPointer<QScreen> m_entered;
+    QPointer<QWindow> m_entered;
 };
 
 // The screen a pass freezes by BildschirmMode: with ScreenMode::Pointer the

@@ -2,7 +2,9 @@
 second output focused, Start freezes the first, the primary one, and the palette and a dialog
 come up on it, not on the focused one; with `--screen pointer` and the pointer on the second
 output, Start freezes the second (the
-surface covers it and shows its desktop exactly) and the palette comes up on it; when that
+surface covers it and shows its desktop exactly) and the palette comes up on it, and after
+Fertig a `--start` to the running copy freezes the palette's output again, where the pointer
+last was (Qt's own idea of the palette's output is then the first one); when that
 output's scale changes so that the palette's place lies past its edge, the palette comes back
 whole onto it. (Headless outputs of sway 1.7 can be neither unplugged nor switched off.)"""
 
@@ -89,6 +91,15 @@ def pointer_screen():
                                 f"{second} frozen")
             s.shown_output = "HEADLESS-1"
             s.wait_desktop_shown([], "the first output, live and unfrozen")
+
+        with step("after Fertig, --start to the copy running freezes the palette's output again"):
+            fertig(s, palette)
+            wait_size(s, palette, COLLAPSED)
+            client = s.start_program(args=["--start"])
+            if client.wait_exit(10) != 0:
+                fail(f"scrawlpad --start failed\n{client.output()}")
+            wait_until(lambda: s.state(s.wait_window(SURFACE)).rect == area, 10,
+                       lambda: f"the surface is not on {second}: {s.state(s.wait_window(SURFACE))}")
 
         with step("the second output rescaled under the palette brings it back whole onto it"):
             fertig(s, palette)
