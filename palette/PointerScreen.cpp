@@ -55,9 +55,8 @@ QScreen* PointerScreen::screen() const
     return window->screen();
 }
 
-QScreen* frozenScreen(int screenMode, QScreen* pointerScreen)
+QScreen* frozenScreen(int screenMode, const PointerScreen& pointer)
 {
-    if (screenMode == ScreenMode::Pointer && pointerScreen)
-        return pointerScreen;
-    return QGuiApplication::primaryScreen();
+    QScreen* pointerScreen = screenMode == ScreenMode::Pointer ? pointer.screen() : nullptr;
+    return pointerScreen ? pointerScreen : QGuiApplication::primaryScreen();
 }

@@ -31,5 +31,6 @@ private:
 };
 
 // The screen a pass freezes by BildschirmMode: with ScreenMode::Pointer the
-// pointer's screen when it is known, else the primary one.
-QScreen* frozenScreen(int screenMode, QScreen* pointerScreen);
+// pointer's screen when it is known, else the primary one. The pointer is
+// looked for only when it counts: on Wayland that asks the compositor.
+QScreen* frozenScreen(int screenMode, const PointerScreen& pointer);

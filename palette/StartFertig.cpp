@@ -76,7 +76,7 @@ QScreen* TToolForm::screenToFreeze()
     // compositor tells of the pointer.
     const int mode = std::exchange(m_requestedScreenMode, std::nullopt)
                          .value_or(m_runScreenMode.value_or(settings.BildschirmMode));
-    return frozenScreen(mode, m_pointerScreen->screen());
+    return frozenScreen(mode, *m_pointerScreen);
 }
 
 QScreen* TToolForm::passScreen() const
