@@ -6,11 +6,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 // As much of the window as must stay on the screen below its top: its title bar.
 constexpr int reachableHeight = 21;
+// How often to look again whether the dialog that holds back a new mapping has closed.
+constexpr std::chrono::milliseconds modalRetry { 500 };
 
 bool reachableOn(const QRect& frame, const QRect& screen)
 {
@@ -82,7 +85,11 @@ void ScreenFollower::lookAfterChanges()
     if (!primary || !m_window.isVisible())
         return;
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        if (shrinking) {
+        // Not under an open dialog, which is tied to the window: once it closed.
+        if (shrinking && QGuiApplication::modalWindow()) {
+            m_shrinking = true;
+            QTimer::singleShot(modalRetry, this, &ScreenFollower::lookAfterChanges);
+        } else if (shrinking) {
             m_window.hide();
             m_window.show();
         }

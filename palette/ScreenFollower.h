@@ -14,7 +14,7 @@ class QWidget;
 // itself and tells a client nothing of where a window is (Qt's idea of the
 // window's output follows the program's own moves there): when an output went
 // away or changed its size or scale, the window is mapped anew, which the
-// compositor places whole on an output.
+// compositor places whole on an output; while a dialog is open, once it closed.
 class ScreenFollower : public QObject {
 public:
     explicit ScreenFollower(QWidget& window);
