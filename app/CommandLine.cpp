@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ScreenMode.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +17,11 @@ CommandLine::CommandLine(const QStringList& arguments, const QString& version)
     : m_start(QStringLiteral("start"),
         QStringLiteral("Bildschirm sofort einfrieren; läuft das Programm auf diesem Display schon, "
                        "friert es dort ein."))
+    , m_screen(QStringLiteral("screen"),
+          QStringLiteral("Welchen Bildschirm Start einfriert: primary den primären (so ist es "
+                         "eingestellt, wenn die Einstellungen nichts anderes sagen), pointer den "
+                         "unter dem Mauszeiger."),
+          QStringLiteral("primary|pointer"))
     , m_help({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Diese Hilfe zeigen."))
     , m_versionOption(
           { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Die Version zeigen."))
@@ -75,6 +82,19 @@ QString CommandLine::readOption(QStringList::const_iterator& argument, QStringLi
     if (takesValue && !valueAttached && ++argument == end)
         return QStringLiteral("Nach „%1“ fehlt ein Wert.").arg(written);
     m_given.append(option);
+    if (!takesValue)
+        return QString();
+    return readValue(*option, valueAttached ? argument->section(u'=', 1) : *argument);
+}
+
+QString CommandLine::readValue(const QCommandLineOption& option, const QString& value)
+{
+    if (&option != &m_screen)
+        return QString();
+    m_screenMode = screenModeNamed(value);
+    if (!m_screenMode)
+        return QStringLiteral("„%1“ ist kein Bildschirm für --screen: möglich sind primary und pointer.")
+            .arg(value);
     return QString();
 }
 

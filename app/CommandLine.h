@@ -7,9 +7,10 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
-// The program's command line: `scrawlpad [--start]`, `scrawlpad --help`,
-// `scrawlpad --version`. Options may also be written with one dash.
+// The program's command line: `scrawlpad [--start] [--screen primary|pointer]`,
+// `scrawlpad --help`, `scrawlpad --version`. Options may also be written with one dash.
 class CommandLine {
 public:
     enum class Request {
@@ -30,6 +31,13 @@ public:
         return m_request;
     }
 
+    // The screen that --screen chose for Start (ScreenMode); none when it
+    // was not given.
+    std::optional<int> screenMode() const
+    {
+        return m_screenMode;
+    }
+
     // What to print for Help and Version (standard output) and for Mistake
     // (standard error: the first mistake in German, then where help is to
     // be had); empty otherwise. Qt's words in the help come in the language
@@ -37,9 +45,9 @@ public:
     QString answer() const;
 
 private:
-    std::array<const QCommandLineOption*, 4> options() const
+    std::array<const QCommandLineOption*, 5> options() const
     {
-        return { &m_start, &m_help, &m_versionOption, &m_session };
+        return { &m_start, &m_screen, &m_help, &m_versionOption, &m_session };
     }
     const QCommandLineOption* optionNamed(const QString& name) const;
     bool given(const QCommandLineOption& option) const
@@ -51,11 +59,14 @@ private:
     QString read(const QStringList& arguments);
     // The option at `argument`, and its value after it where it takes one.
     QString readOption(QStringList::const_iterator& argument, QStringList::const_iterator end);
+    // The value of an option given; a mistake when the option does not take it.
+    QString readValue(const QCommandLineOption& option, const QString& value);
 
     // Only for the help text: its own reading says what is wrong in English
     // until a translator is installed, which needs an application object.
     QCommandLineParser m_parser;
     QCommandLineOption m_start;
+    QCommandLineOption m_screen;
     QCommandLineOption m_help;
     QCommandLineOption m_versionOption;
     // A session manager restarts the program with "-session <id>", which
@@ -64,5 +75,6 @@ private:
     QString m_version;
     QList<const QCommandLineOption*> m_given;
     QString m_mistake;
+    std::optional<int> m_screenMode;
     Request m_request = Request::Run;
 };

@@ -1,6 +1,7 @@
 #include "app/MeldForm.h"
 
 #include "app/Allgemein.h"
+#include "app/WorkScreen.h"
 #include "controls/TShadowLabel.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -76,13 +76,4 @@ void TMeldForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FensterZentrieren(*this);
-}
-
-void FensterZentrieren(QWidget& fenster)
-{
-    if (const QScreen* bildschirm = QGuiApplication::primaryScreen()) {
-        QRect rahmen = fenster.frameGeometry();
-        rahmen.moveCenter(bildschirm->availableGeometry().center());
-        fenster.move(rahmen.topLeft());
-    }
 }

@@ -30,6 +30,3 @@ private:
     // Processes window messages until the window system has exposed the window.
     void waitUntilExposed();
 };
-
-// Moves a window so that its frame is centred on the primary screen.
-void FensterZentrieren(QWidget& fenster);

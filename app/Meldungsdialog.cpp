@@ -1,8 +1,8 @@
 #include "app/Meldungsdialog.h"
 
-#include <QGuiApplication>
+#include "app/WorkScreen.h"
+
 #include <QMessageBox>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -26,11 +26,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        FensterZentrieren(*this);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "app/StartChannel.h"
 
+#include "app/ScreenMode.h"
+
 #include <QByteArrayView>
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -16,9 +18,27 @@ constexpr QByteArrayView startLine = "start";
 constexpr QByteArrayView raisePrefix = "raise ";
 // The digits of the largest 32-bit time.
 constexpr qsizetype longestTime = 10;
-// The longest line a client may send, its end included.
-constexpr qsizetype longestLine = raisePrefix.size() + longestTime + 1;
 constexpr std::chrono::milliseconds clientTime { 1000 };
+
+// The line that asks for a start, with the screen's word when one is chosen.
+QByteArray startCommand(std::optional<int> screenMode)
+{
+    QByteArray line = startLine.toByteArray();
+    if (screenMode)
+        line += ' ' + screenModeName(*screenMode).toLatin1();
+    return line;
+}
+
+constexpr std::optional<int> commandScreens[] = { std::nullopt, ScreenMode::Primary, ScreenMode::Pointer };
+
+// The longest line a client may send, its end included.
+qsizetype longestLine()
+{
+    qsizetype longest = raisePrefix.size() + longestTime;
+    for (std::optional<int> screen : commandScreens)
+        longest = std::max(longest, startCommand(screen).size());
+    return longest + 1;
+}
 
 void drop(QLocalSocket* client)
 {
@@ -71,19 +91,24 @@ void StartListener::acceptClients()
 void StartListener::readCommand(QLocalSocket* client)
 {
     // Only as much as the longest line is looked at; whatever follows the first line is not read.
-    const QByteArray seen = client->peek(longestLine);
+    const qsizetype longest = longestLine();
+    const QByteArray seen = client->peek(longest);
     const qsizetype end = seen.indexOf('\n');
     if (end < 0) {
-        if (seen.size() >= longestLine)
+        if (seen.size() >= longest)
             drop(client);
         return;
     }
     // The client is done with before the command runs, which processes events.
     drop(client);
     const QByteArrayView line = QByteArrayView(seen).first(end);
-    if (line == startLine)
-        emit startRequested();
-    else if (const std::optional<quint32> time = raiseTime(line))
+    for (std::optional<int> screen : commandScreens) {
+        if (line == startCommand(screen)) {
+            emit startRequested(screen);
+            return;
+        }
+    }
+    if (const std::optional<quint32> time = raiseTime(line))
         emit raiseRequested(*time);
 }
 
@@ -113,9 +138,9 @@ bool sendLine(const QString& socketPath, const QByteArray& line, std::chrono::mi
 
 } // namespace
 
-bool sendStart(const QString& socketPath, std::chrono::milliseconds patience)
+bool sendStart(const QString& socketPath, std::chrono::milliseconds patience, std::optional<int> screenMode)
 {
-    return sendLine(socketPath, startLine.toByteArray() + '\n', patience);
+    return sendLine(socketPath, startCommand(screenMode) + '\n', patience);
 }
 
 bool sendRaise(const QString& socketPath, quint32 userTime, std::chrono::milliseconds patience)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -27,7 +28,8 @@ public:
     bool listening() const;
 
 signals:
-    void startRequested();
+    // The screen asked for (ScreenMode), none when the request named none.
+    void startRequested(std::optional<int> screenMode);
     // The window system's time of the input that asked, 0 when unknown.
     void raiseRequested(quint32 userTime);
 
@@ -38,10 +40,11 @@ private:
     QLocalServer* m_server;
 };
 
-// Tells the copy listening at socketPath to start a drawing pass, waiting up
-// to `patience` for a copy that is still setting up its socket. Returns
-// whether the command went out.
-bool sendStart(const QString& socketPath, std::chrono::milliseconds patience);
+// Tells the copy listening at socketPath to start a drawing pass, on the
+// screen chosen when one is, waiting up to `patience` for a copy that is
+// still setting up its socket. Returns whether the command went out.
+bool sendStart(const QString& socketPath, std::chrono::milliseconds patience,
+    std::optional<int> screenMode = std::nullopt);
 // Tells that copy to come to the front, as at the user's input of userTime
 // (see UserActivation.h); waits and returns as sendStart does.
 bool sendRaise(const QString& socketPath, quint32 userTime, std::chrono::milliseconds patience);

@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     const NoMultiInst guard;
     if (guard.result() == NoMultiInst::Result::AlreadyRunning) {
         using namespace std::chrono_literals;
-        if (request == CommandLine::Request::Start && sendStart(guard.socketPath(), 2s))
+        if (request == CommandLine::Request::Start
+            && sendStart(guard.socketPath(), 2s, commandLine.screenMode()))
             return 0;
         // Once the message is read, the running copy comes to the front as at
         // the input that closed it.
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
         QObject::connect(&startListener, &StartListener::startRequested, ToolForm, &TToolForm::requestStart);
         QObject::connect(&startListener, &StartListener::raiseRequested, ToolForm,
             [](quint32 userTime) { bringToFront(*ToolForm, userTime); });
+        ToolForm->setRunScreenMode(commandLine.screenMode());
         if (request == CommandLine::Request::Start)
             ToolForm->requestStart();
         SessionEnd sessionEnd(*ToolForm);

@@ -73,7 +73,7 @@ void BM_BildschirmLesenUndUebernehmen(benchmark::State& state)
     const QSize size = primaryScreenSize();
     for (auto _ : state) {
         ToolForm->releasePictures();
-        ToolForm->takeCapture(readPrimaryScreen().picture);
+        ToolForm->takeCapture(readScreen(nullptr).picture);
         benchmark::DoNotOptimize(ScreenForm->Zeichenbitmap.pixel(0, 0));
     }
     state.SetLabel(QStringLiteral("%1 x %2 %3")

@@ -388,7 +388,7 @@ ScreenAnswer PortalScreenshot::request(std::chrono::milliseconds limit) const
     return { pictureOf(waited.results, request->asked()), nullptr };
 }
 
-QImage primaryOutputOf(const QImage& picture, const QRect& desktop, const QRect& primary)
+QImage outputPartOf(const QImage& picture, const QRect& desktop, const QRect& output)
 {
     if (picture.isNull() || desktop.isEmpty())
         return picture;
@@ -396,9 +396,9 @@ QImage primaryOutputOf(const QImage& picture, const QRect& desktop, const QRect&
     const double scaleY = double(picture.height()) / desktop.height();
     const auto at = [](int logical, double scale) { return int(std::lround(logical * scale)); };
     const QPoint topLeft(
-        at(primary.left() - desktop.left(), scaleX), at(primary.top() - desktop.top(), scaleY));
-    const QPoint end(at(primary.left() - desktop.left() + primary.width(), scaleX),
-        at(primary.top() - desktop.top() + primary.height(), scaleY));
+        at(output.left() - desktop.left(), scaleX), at(output.top() - desktop.top(), scaleY));
+    const QPoint end(at(output.left() - desktop.left() + output.width(), scaleX),
+        at(output.top() - desktop.top() + output.height(), scaleY));
     const QRect part = QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())) & picture.rect();
     return part == picture.rect() ? picture : picture.copy(part);
 }
@@ -409,16 +409,17 @@ bool screenThroughPortal()
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-ScreenAnswer readScreenThroughPortal(const QDBusConnection& bus, PortalScreenshot::Timeouts timeouts)
+ScreenAnswer readScreenThroughPortal(
+    const QDBusConnection& bus, PortalScreenshot::Timeouts timeouts, const QScreen* screen)
 {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
+    const QScreen* wanted = screen ? screen : QGuiApplication::primaryScreen();
+    if (!wanted)
         return {};
     QRect desktop;
-    for (const QScreen* screen : QGuiApplication::screens())
-        desktop |= screen->geometry();
+    for (const QScreen* output : QGuiApplication::screens())
+        desktop |= output->geometry();
     ScreenAnswer answer = PortalScreenshot(bus, timeouts).takeDesktop();
-    answer.picture = primaryOutputOf(answer.picture, desktop, primary->geometry());
+    answer.picture = outputPartOf(answer.picture, desktop, wanted->geometry());
     return answer;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class PortalRequest;
+class QScreen;
 
 // A request of the portal that the desktop holds while it asks its user
 // whether the program may have the picture. It tells the answer once,
@@ -81,17 +82,20 @@ private:
     Timeouts m_timeouts;
 };
 
-// The primary output's part of a picture of the whole desktop. desktop is the
-// union of all outputs and primary the primary output, both in the logical
-// coordinates of the window system; the picture may have more pixels than
-// logical units (scaled outputs), and the part is cut in the picture's pixels.
-QImage primaryOutputOf(const QImage& picture, const QRect& desktop, const QRect& primary);
+// One output's part of a picture of the whole desktop. desktop is the union
+// of all outputs and output the one wanted, both in the logical coordinates of
+// the window system; the picture may have more pixels than logical units
+// (scaled outputs), and the part is cut in the picture's pixels.
+QImage outputPartOf(const QImage& picture, const QRect& desktop, const QRect& output);
 
 // Whether the screen is read through the portal: on a Wayland session, with
 // the program on the Wayland platform or on X11 through XWayland, whose X
 // server sees only the windows of other X clients.
 bool screenThroughPortal();
 
-// The primary screen through the portal on a bus (the session's), in device
-// pixels; a null image when it cannot be read, or the desktop's question.
-ScreenAnswer readScreenThroughPortal(const QDBusConnection& bus, PortalScreenshot::Timeouts timeouts);
+// A screen (the primary one when null) through the portal on a bus (the
+// session's), in device pixels: the portal hands out the whole desktop, of
+// which the screen's part is cut. A null image when it cannot be read, or the
+// desktop's question.
+ScreenAnswer readScreenThroughPortal(
+    const QDBusConnection& bus, PortalScreenshot::Timeouts timeouts, const QScreen* screen = nullptr);

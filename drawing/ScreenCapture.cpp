@@ -12,17 +12,14 @@
 
 namespace {
 
-ScreenAnswer readRealScreen()
+ScreenAnswer readRealScreen(QScreen* screen)
 {
     // A Wayland compositor without a read of its own hands out the screen
     // only through the portal.
     if (screenThroughPortal())
-        return readScreenThroughPortal(QDBusConnection::sessionBus(), {});
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    // Only the primary screen: its rectangle of the whole desktop, so that
-    // other monitors stay live and out of the picture.
+        return readScreenThroughPortal(QDBusConnection::sessionBus(), {}, screen);
+    // Only that screen: its rectangle of the whole desktop, so that other
+    // monitors stay live and out of the picture.
     const QRect area = screen->geometry();
     const QPixmap grab = screen->grabWindow(0, 0, 0, area.width(), area.height());
     return { grab.toImage(), nullptr };
@@ -47,26 +44,29 @@ std::unique_ptr<X11ScreenRead>& x11Reader()
     return reader;
 }
 
-// The primary screen's rectangle of the root window in device pixels: Qt
-// keeps a screen's top-left corner in device pixels and scales its size.
-QRect primaryScreenArea()
+QScreen* orPrimary(QScreen* screen)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? QRect(screen->geometry().topLeft(), primaryScreenSize()) : QRect();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// A screen's rectangle of the root window in device pixels: Qt keeps a
+// screen's top-left corner in device pixels and scales its size.
+QRect screenArea(QScreen* screen)
+{
+    return QRect(screen->geometry().topLeft(), screenSize(screen));
 }
 
 // The picture from the window system's own read, where the program has one:
 // the X server's, or on Wayland the compositor's screencopy or KWin's; an
 // empty bitmap where it has none or the read fails.
-gdi::Bitmap readDirectly()
+gdi::Bitmap readDirectly(QScreen* screen)
 {
     if (x11Reader())
-        return x11Reader()->read(primaryScreenArea());
+        return x11Reader()->read(screenArea(screen));
     if (WlrScreenCopy* compositor = compositorScreenCopy())
-        return compositor->read(primaryScreenArea());
+        return compositor->read(screenArea(screen));
     KWinScreenShot* kwin = kwinScreenShot();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return kwin && screen ? kwin->read(screen->name()) : gdi::Bitmap();
+    return kwin ? kwin->read(screen->name()) : gdi::Bitmap();
 }
 
 } // namespace
@@ -83,34 +83,43 @@ void prepareScreenRead()
         x11Reader().reset();
 }
 
-void prepareScreenMemory()
+void prepareScreenMemory(QScreen* screen)
 {
-    if (currentReader())
+    screen = orPrimary(screen);
+    if (currentReader() || !screen)
         return;
     if (x11Reader())
-        x11Reader()->prepareMemory(primaryScreenSize());
+        x11Reader()->prepareMemory(screenSize(screen));
     else if (WlrScreenCopy* compositor = compositorScreenCopy())
-        compositor->prepare(primaryScreenArea());
+        compositor->prepare(screenArea(screen));
     else if (KWinScreenShot* kwin = kwinScreenShot())
-        kwin->prepare(primaryScreenSize());
+        kwin->prepare(screenSize(screen));
 }
 
-ScreenRead readPrimaryScreen()
+ScreenRead readScreen(QScreen* screen)
 {
     if (const ScreenReader& reader = currentReader())
         return fromAnswer(reader());
+    screen = orPrimary(screen);
+    if (!screen)
+        return {};
     prepareScreenRead();
-    if (gdi::Bitmap picture = readDirectly(); !picture.isEmpty())
+    if (gdi::Bitmap picture = readDirectly(screen); !picture.isEmpty())
         return { picture, nullptr };
-    return fromAnswer(readRealScreen());
+    return fromAnswer(readRealScreen(screen));
+}
+
+QSize screenSize(QScreen* screen)
+{
+    screen = orPrimary(screen);
+    if (!screen)
+        return {};
+    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
 }
 
 QSize primaryScreenSize()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+    return screenSize(nullptr);
 }
 
 void setScreenReader(ScreenReader reader)

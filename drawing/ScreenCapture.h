@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+class QScreen;
+
 #include <functional>
 #include <memory>
 
@@ -22,9 +24,9 @@ struct ScreenRead {
     bool refused = false;
 };
 
-// Reads the primary screen in device pixels, on X11 straight from the X
-// server into the picture's tiles.
-ScreenRead readPrimaryScreen();
+// Reads a screen (the primary one when null) in device pixels, on X11
+// straight from the X server into the picture's tiles.
+ScreenRead readScreen(QScreen* screen);
 // Connects to the X server, or on Wayland to the compositor, and prepares
 // what reading the screen needs, so that the first read finds it ready;
 // does nothing where only the portal reads the screen.
@@ -32,8 +34,9 @@ void prepareScreenRead();
 // Makes the memory the next read writes into resident and asks the
 // compositor's read for its frame; called while the program waits before
 // reading, so that the read does not wait for them.
-void prepareScreenMemory();
-// The size of the primary screen in device pixels.
+void prepareScreenMemory(QScreen* screen);
+// The size of a screen (the primary one when null) in device pixels.
+QSize screenSize(QScreen* screen);
 QSize primaryScreenSize();
 
 // Replaces the screen reader (tests hand in a known picture); an empty

@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/MeldForm.h"
 #include "app/Meldungsdialog.h"
+#include "app/WorkScreen.h"
 #include "controls/TBitBtn2.h"
 #include "controls/TNumEditQ.h"
 #include "output/DrucSpez.h"

@@ -1,6 +1,6 @@
 #include "output/SaveDialog.h"
 
-#include "app/MeldForm.h"
+#include "app/WorkScreen.h"
 
 #include <QRegularExpression>
 #include <QShowEvent>

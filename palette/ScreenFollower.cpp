@@ -6,11 +6,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 // As much of the window as must stay on the screen below its top: its title bar.
 constexpr int reachableHeight = 21;
+// How often to look again whether the dialog that holds back a new mapping has closed.
+constexpr std::chrono::milliseconds modalRetry { 500 };
 
 bool reachableOn(const QRect& frame, const QRect& screen)
 {
@@ -52,32 +55,51 @@ ScreenFollower::ScreenFollower(QWidget& window)
         watch(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         watch(screen);
-        screensChanged();
+        screensChanged(false);
     });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenFollower::screensChanged);
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &ScreenFollower::screensChanged);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { screensChanged(true); });
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { screensChanged(false); });
 }
 
 void ScreenFollower::watch(QScreen* screen)
 {
-    connect(screen, &QScreen::geometryChanged, this, &ScreenFollower::screensChanged);
+    const auto changed = [this] { screensChanged(true); };
+    connect(screen, &QScreen::geometryChanged, this, changed);
+    // A new scale may keep the logical size where the mode changes with it.
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, changed);
 }
 
-void ScreenFollower::screensChanged()
+void ScreenFollower::screensChanged(bool shrinking)
 {
+    m_shrinking = m_shrinking || shrinking;
     if (std::exchange(m_lookPending, true))
         return;
-    QTimer::singleShot(0, this, [this] {
-        m_lookPending = false;
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        if (!primary || !m_window.isVisible())
-            return;
-        QList<QRect> screens;
-        for (const QScreen* screen : QGuiApplication::screens())
-            screens.append(screen->geometry());
-        const QRect frame = m_window.frameGeometry();
-        const QPoint position = reachablePosition(frame, screens, primary->geometry());
-        if (position != frame.topLeft())
-            m_window.move(position);
-    });
+    QTimer::singleShot(0, this, &ScreenFollower::lookAfterChanges);
+}
+
+void ScreenFollower::lookAfterChanges()
+{
+    m_lookPending = false;
+    const bool shrinking = std::exchange(m_shrinking, false);
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary || !m_window.isVisible())
+        return;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Not under an open dialog, which is tied to the window: once it closed.
+        if (shrinking && QGuiApplication::modalWindow()) {
+            m_shrinking = true;
+            QTimer::singleShot(modalRetry, this, &ScreenFollower::lookAfterChanges);
+        } else if (shrinking) {
+            m_window.hide();
+            m_window.show();
+        }
+        return;
+    }
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    const QRect frame = m_window.frameGeometry();
+    const QPoint position = reachablePosition(frame, screens, primary->geometry());
+    if (position != frame.topLeft())
+        m_window.move(position);
 }

@@ -10,20 +10,26 @@ class QWidget;
 
 // Keeps a window where its user can reach it while screens come and go or
 // change their size or scale: after each change, a window that is no longer
-// reachable is moved back onto a screen. Where the window system places
-// windows itself (Wayland), the move does nothing and its compositor keeps
-// the window on an output.
+// reachable is moved back onto a screen. A Wayland compositor places windows
+// itself and tells a client nothing of where a window is (Qt's idea of the
+// window's output follows the program's own moves there): when an output went
+// away or changed its size or scale, the window is mapped anew, which the
+// compositor places whole on an output; while a dialog is open, once it closed.
 class ScreenFollower : public QObject {
 public:
     explicit ScreenFollower(QWidget& window);
 
 private:
     void watch(QScreen* screen);
-    void screensChanged();
+    // A screen changed; `shrinking` when one went away or changed its size
+    // or scale, which may leave the window off it.
+    void screensChanged(bool shrinking);
+    void lookAfterChanges();
 
     QWidget& m_window;
     // Changes come in bursts (a screen removed resizes the others); one look after them.
     bool m_lookPending = false;
+    bool m_shrinking = false;
 };
 
 // Where a window with that frame goes: unchanged where it is reachable on a

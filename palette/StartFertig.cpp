@@ -3,12 +3,20 @@
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
 #include "app/ProcessMemory.h"
+#include "app/WorkScreen.h"
 #include "drawing/ScreenCapture.h"
 #include "palette/Kontextmenue.h"
+#include "palette/PointerScreen.h"
+#include "palette/ScreenFollower.h"
 #include "palette/ToolForm.h"
+#include "palette/WlrWindowFocus.h"
 #include "surface/Surface.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 namespace {
@@ -53,6 +61,7 @@ void TToolForm::StartFertigBtnClick()
         if (m_surface->shown())
             m_surface->closeSurface();
         m_surface->releasePassBuffers();
+        setWorkScreen(nullptr);
         Einklappen();
         returnFreedMemory();
         break;
@@ -61,8 +70,23 @@ void TToolForm::StartFertigBtnClick()
     }
 }
 
+QScreen* TToolForm::screenToFreeze()
+{
+    // Asked while the palette is still shown, which on Wayland is where the
+    // compositor tells of the pointer.
+    const int mode = std::exchange(m_requestedScreenMode, std::nullopt)
+                         .value_or(m_runScreenMode.value_or(settings.BildschirmMode));
+    return frozenScreen(mode, *m_pointerScreen);
+}
+
+QScreen* TToolForm::passScreen() const
+{
+    return m_passScreen ? m_passScreen.data() : QGuiApplication::primaryScreen();
+}
+
 bool TToolForm::BildschirmEinfrieren()
 {
+    m_passScreen = screenToFreeze();
     // Give the windows under the palette time to repaint, so that the palette
     // is not in the picture.
     hide();
@@ -71,10 +95,10 @@ bool TToolForm::BildschirmEinfrieren()
     // The memory the read and the surface's first paint write into is set up
     // during the wait, once the palette's hiding has gone out.
     Warten(0);
-    m_surface->prepareBackBuffer();
-    prepareScreenMemory();
+    m_surface->prepareBackBuffer(passScreen());
+    prepareScreenMemory(passScreen());
     waitUntil(repainted);
-    ScreenRead read = readPrimaryScreen();
+    ScreenRead read = readScreen(passScreen());
     if (read.question) {
         awaitDesktopAnswer(std::move(read.question));
         return false;
@@ -141,16 +165,49 @@ void TToolForm::releasePictures()
 
 void TToolForm::takeCapture(const gdi::Bitmap& capture)
 {
-    // Some screens hand out more than the primary screen; the picture keeps
-    // the primary screen's pixels from its top-left corner.
-    const QSize size = primaryScreenSize();
+    // Some screens hand out more than the screen; the picture keeps the
+    // screen's pixels from its top-left corner.
+    const QSize size = screenSize(passScreen());
     const bool tooLarge
         = !size.isEmpty() && (capture.width() > size.width() || capture.height() > size.height());
     drawing.OrigBmp
         = tooLarge ? gdi::Bitmap::fromImage(capture.toImage().copy(QRect(QPoint(0, 0), size))) : capture;
     drawing.undo.take(drawing.OrigBmp, PointerPoints {}, drawing);
-    m_surface->showCapture(drawing.OrigBmp);
+    // Where the compositor puts new windows on the output that has the focus.
+    WlrWindowFocus* focus
+        = QGuiApplication::screens().size() > 1 ? WlrWindowFocus::forThisCompositor() : nullptr;
+    if (focus)
+        focus->markPresent();
+    m_surface->showCapture(drawing.OrigBmp, passScreen());
+    setWorkScreen(passScreen());
+    moveOntoPassScreen();
+    if (focus)
+        focusSurface(*focus);
     keepAboveSurface(true);
+}
+
+void TToolForm::focusSurface(WlrWindowFocus& focus)
+{
+    // sway puts the palette, mapped again next, and the dialogs on the output
+    // that has the focus, which the surface coming up on another output does
+    // not take; activated, it takes the focus there. The compositor lists it
+    // once its first picture is there.
+    const QWindow* surface = m_surface->surfaceWindow();
+    const QDeadlineTimer listed(std::chrono::seconds(1));
+    while (surface && !focus.activateNew(surface->title()) && !listed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    focus.waitUntilHandled();
+}
+
+void TToolForm::moveOntoPassScreen()
+{
+    // A Wayland compositor places the windows itself.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    const QRect screen = passScreen()->geometry();
+    const QRect frame = frameGeometry();
+    if (const QPoint onIt = reachablePosition(frame, { screen }, screen); onIt != frame.topLeft())
+        move(onIt);
 }
 
 void TToolForm::keepAboveSurface(bool above)

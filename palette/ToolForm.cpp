@@ -5,6 +5,7 @@
 #include "app/PointerShapes.h"
 #include "palette/DialogsAboveSurface.h"
 #include "palette/Kontextmenue.h"
+#include "palette/PointerScreen.h"
 #include "palette/ScreenFollower.h"
 #include "palette/ToolBar.h"
 #include "settings/InfoBox.h"
@@ -69,6 +70,7 @@ TToolForm::TToolForm(QWidget* parent)
     Timer1->setInterval(250);
     connect(Timer1, &QTimer::timeout, this, &TToolForm::Timer1Timer);
     new ScreenFollower(*this);
+    m_pointerScreen = new PointerScreen(*this);
 
     FormCreate();
 }
@@ -152,8 +154,9 @@ void TToolForm::FormActivate()
     ErsteAktivierung = false;
 }
 
-void TToolForm::requestStart()
+void TToolForm::requestStart(std::optional<int> screenMode)
 {
+    m_requestedScreenMode = screenMode;
     if (ErsteAktivierung) {
         m_startRequested = true;
         return;
@@ -162,9 +165,16 @@ void TToolForm::requestStart()
     // palette to capture the screen and processes events meanwhile.
     const bool starting = Timer1->isActive() || m_automaticStartRunning || isHidden();
     if (StartFertigStatus != 0 || starting || QApplication::activeModalWidget()
-        || QApplication::activePopupWidget())
+        || QApplication::activePopupWidget()) {
+        m_requestedScreenMode.reset();
         return;
+    }
     StartFertigBtnClick();
+}
+
+void TToolForm::setRunScreenMode(std::optional<int> screenMode)
+{
+    m_runScreenMode = screenMode;
 }
 
 void TToolForm::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include "surface/PaletteLink.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,9 @@
 class QFileDialog;
 class QKeyEvent;
 class QPushButton;
+class QScreen;
+class PointerScreen;
+class WlrWindowFocus;
 class QTimer;
 class QToolButton;
 class Surface;
@@ -78,9 +82,16 @@ public:
     void Timer1Timer();
     void FormActivate();
     // `scrawlpad --start`: Start as the button does, when the palette is
-    // idle and no dialog or menu is open. Before the first activation the
-    // start waits for it, as the automatic one does.
-    void requestStart();
+    // idle and no dialog or menu is open, on the screen asked for when one is
+    // (ScreenMode). Before the first activation the start waits for it, as the
+    // automatic one does.
+    void requestStart(std::optional<int> screenMode = std::nullopt);
+    // The screen that `--screen` chose for every Start of this run, before
+    // the settings' BildschirmMode; none to follow the settings.
+    void setRunScreenMode(std::optional<int> screenMode);
+    // The screen of the pass on or last taken; the primary one before the
+    // first and when that screen went away.
+    QScreen* passScreen() const;
     // The settings: read once at the first activation, written once at the end.
     void EinstellungenLaden();
     void EinstellungenSpeichern();
@@ -179,6 +190,18 @@ private:
     QString m_lastSaveName;
     // A start asked for before the first activation.
     bool m_startRequested = false;
+    // The screen Start freezes, and the choices it follows: one start's
+    // request, the run's command line, the settings.
+    QScreen* screenToFreeze();
+    std::optional<int> m_requestedScreenMode;
+    std::optional<int> m_runScreenMode;
+    PointerScreen* m_pointerScreen = nullptr;
+    QPointer<QScreen> m_passScreen;
+    // On a window system where the program places its windows, the palette
+    // goes onto the pass's screen when it is not there.
+    void moveOntoPassScreen();
+    // The surface just shown takes the focus through the compositor's list of windows.
+    void focusSurface(WlrWindowFocus& focus);
     // Set while Timer1 runs the automatic start.
     bool m_automaticStartRunning = false;
     // The Start waits with its button pressed and the palette idle; the

@@ -11,7 +11,9 @@ class WaylandConnection;
 // full-screen one is shown, not even to one tied to it, and takes a window's
 // own request for it as a mere hint. Its list of windows, which task bars
 // use to switch between windows, can hand it over: this finds the program's
-// new window there by its title and activates it.
+// new window there by its title and activates it. The list also tells which
+// output a window is on, which Qt's idea of a window's screen does not on
+// Wayland (it follows the program's own moves, which the compositor ignores).
 class WlrWindowFocus {
 public:
     // The program's list on the compositor it runs on, made at the first
@@ -28,6 +30,12 @@ public:
     // Activates the program's window with the title that came after the mark;
     // false while there is none yet (or the compositor fails).
     bool activateNew(const QString& title);
+    // Waits until the compositor has handled what was asked of it, so that a
+    // window mapped next finds the focus where the activation put it.
+    void waitUntilHandled();
+    // The name of an output that the program's newest window with the title
+    // is on; empty when there is none or the compositor names no outputs.
+    QString outputOf(const QString& title);
 
 private:
     struct Connection;

@@ -11,12 +11,12 @@
 
 namespace {
 
-// The buttons and keys zoom about the centre of the screen, which the surface
-// covers. It is the screen's and not the surface's own size: a zoom view
-// restored at start-up comes before the surface was ever shown and sized.
-QPointF screenCentre()
+// The buttons and keys zoom about the centre of the pass's screen, which the
+// surface covers. It is the screen's and not the surface's own size: a zoom
+// view restored at start-up comes before the surface was ever shown and sized.
+QPointF screenCentre(QScreen* screen)
 {
-    const QSize size = primaryScreenSize();
+    const QSize size = screenSize(screen);
     return { size.width() / 2.0, size.height() / 2.0 };
 }
 
@@ -67,13 +67,13 @@ void TToolForm::zoomStep(int direction, float x, float y)
 void TToolForm::ZoomInBtnClick()
 {
     ToolBar1->WerkzeugeFreigeben();
-    const QPointF centre = screenCentre();
+    const QPointF centre = screenCentre(passScreen());
     zoomStep(+1, float(centre.x()), float(centre.y()));
 }
 
 void TToolForm::ZoomOutBtnClick()
 {
-    const QPointF centre = screenCentre();
+    const QPointF centre = screenCentre(passScreen());
     zoomStep(-1, float(centre.x()), float(centre.y()));
 }
 

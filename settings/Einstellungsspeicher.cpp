@@ -51,6 +51,9 @@ constexpr Eintrag Eintraege[] = {
     { "Drucken-SeitRatio", &Einstellungen::DruckenSeitRatio, true },
     { "WinPos-Left", &Einstellungen::WinPosLeft, true },
     { "WinPos-Top", &Einstellungen::WinPosTop, true },
+    // Our own, after the eighteen: a file without it, written before it
+    // existed, reads as the primary screen.
+    { "BildschirmMode", &Einstellungen::BildschirmMode, true },
 };
 
 // The whole text must be the number; from_chars stops at the first character it cannot use.

@@ -11,8 +11,8 @@
 
 #include <optional>
 
-// The eighteen values the program keeps between runs, under the names of the
-// settings file: the settings the program consults while it runs, and the
+// The eighteen values the program keeps between runs, and BildschirmMode of
+// our own, under the names of the settings file: the settings the program consults while it runs, and the
 // twelve whose live places are elsewhere (the tool and area in the drawing
 // state, the print dialog's fields, the palette's position). The member
 // initializers are the built-in start values of a first run; the palette's
@@ -76,7 +76,8 @@ void RegDoubleLesen(const Einstellungsschluessel& schluessel, QByteArrayView nam
 Einstellungen EinstellungenAusText(QByteArrayView text, const Einstellungen& vorgaben);
 // The settings file's text: a [General] section with every value in the
 // order of the settings table, numbers in C notation; a print field without
-// a value is left out. EinstellungenAusText reads it back exactly.
+// a value is left out, and so is BildschirmMode at its start value. EinstellungenAusText reads it back
+// exactly.
 QByteArray EinstellungenAlsText(const Einstellungen& werte);
 
 // The settings file in use: the one set for tests, otherwise

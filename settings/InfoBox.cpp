@@ -1,6 +1,7 @@
 #include "settings/InfoBox.h"
 
 #include "app/Forms.h"
+#include "app/WorkScreen.h"
 #include "controls/TBitBtn2.h"
 #include "controls/TShadowLabel.h"
 #include "settings/DokumentOeffnen.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 
 #include <functional>
 #include <utility>
@@ -289,10 +289,6 @@ void TInfoBox::EinstellBtnClick()
 void TInfoBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Centred on the primary screen, whichever window opened the box.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // Centred on the screen the user works on, whichever window opened the box.
+    FensterZentrieren(*this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ScreenMode.h"
+
 // The values of MauszeigerMode: the normal pointer over the picture, or the
 // pointer hidden so that only the tool feedback shows.
 namespace PointerMode {
@@ -23,6 +25,9 @@ struct ProgramSettings {
     int StiftdickeMode = 3;
     // Colour code: 1 to 4 transparent, 11 to 16 opaque, 0 picked from the picture.
     int FarbMode = 1;
+    // The screen a pass freezes; any value other than ScreenMode::Pointer
+    // acts as the primary one.
+    int BildschirmMode = ScreenMode::Primary;
 
     friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;
 };

@@ -150,9 +150,8 @@ QWindow* TScreenForm::surfaceWindow() const
     return windowHandle();
 }
 
-void TScreenForm::prepareBackBuffer()
+void TScreenForm::prepareBackBuffer(QScreen* screen)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
     QBackingStore* store = backingStore();
     // Qt's Wayland back buffer exists only from the first paint on; before
     // it, the store's paint device is no image at all.
@@ -171,7 +170,7 @@ void TScreenForm::prepareBackBuffer()
     }
 }
 
-void TScreenForm::showCapture(const gdi::Bitmap& capture)
+void TScreenForm::showCapture(const gdi::Bitmap& capture, QScreen* screen)
 {
     if (m_backBufferResident.valid())
         m_backBufferResident.get();
@@ -180,9 +179,9 @@ void TScreenForm::showCapture(const gdi::Bitmap& capture)
     m_pointer = { -1, -1 };
     setPicture(capture);
     Img2->Bitmap = capture;
-    // Full screen on the primary screen, whatever screen the window was last
+    // Full screen on the screen taken, whatever screen the window was last
     // on; a Wayland compositor takes the screen, not the geometry.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (screen) {
         setScreen(screen);
         takeScaleOf(screen);
         setGeometry(screen->geometry());

@@ -71,8 +71,8 @@ public:
     bool shown() const override;
     void closeSurface() override;
     QWindow* surfaceWindow() const override;
-    void prepareBackBuffer() override;
-    void showCapture(const gdi::Bitmap& capture) override;
+    void prepareBackBuffer(QScreen* screen) override;
+    void showCapture(const gdi::Bitmap& capture, QScreen* screen) override;
     void releasePassBuffers() override;
     void setPicture(const gdi::Bitmap& picture) override;
     void readPicture(const std::function<void(const gdi::Bitmap&)>& use) override;

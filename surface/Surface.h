@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QScreen;
 class QWindow;
 
 // What the tool palette needs of the drawing surface, which implements it.
@@ -15,12 +16,12 @@ public:
     virtual void closeSurface() = 0;
     virtual QWindow* surfaceWindow() const = 0;
 
-    // Before a capture: sets up the window's back buffer at the primary
-    // screen's size in memory of its own, so that the first paint after
-    // showing writes into memory already there.
-    virtual void prepareBackBuffer() = 0;
-    // Shows a new capture full screen on the primary screen, with no points set.
-    virtual void showCapture(const gdi::Bitmap& capture) = 0;
+    // Before a capture: sets up the window's back buffer at the size of the
+    // screen to be frozen in memory of its own, so that the first paint
+    // after showing writes into memory already there.
+    virtual void prepareBackBuffer(QScreen* screen) = 0;
+    // Shows a new capture full screen on the screen it was taken of, with no points set.
+    virtual void showCapture(const gdi::Bitmap& capture, QScreen* screen) = 0;
     // After Fertig: lets go of the pictures only a shown surface needs (the
     // zoom view's and the magnifier's). The window, its back buffer and the
     // magnifier's layer stay for the next capture.

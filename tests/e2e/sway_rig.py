@@ -136,6 +136,30 @@ class SwaySession(WaylandSession):
         self._wait_bus_name("org.freedesktop.impl.portal.desktop.gtk")
         self._start_portal_front_end()
 
+    def add_output(self, width, height, background):
+        """A second headless output right of the first, as a monitor plugged in, showing the
+        picture; its name. Pointer positions are taken in the layout of both from then on."""
+        before = {o["name"] for o in self._outputs()}
+        self.sway("create_output")
+        added = wait_until(lambda: [o["name"] for o in self._outputs() if o["name"] not in before],
+                           10, "sway made no output")[0]
+        self.sway("output", added, "mode", f"{width}x{height}", "position", str(self.width), "0",
+                  "bg", background, "stretch")
+        wait_until(lambda: self.output_rect(added) == Rect(self.width, 0, width, height), 10,
+                   f"sway shows no {added} of {width} x {height} right of {OUTPUT}")
+        wait_until(lambda: _background_drawn_by(background), 10, "swaybg did not take the picture")
+        self.set_layout_extent(self.width + width, max(self.height, height))
+        return added
+
+    def output_rect(self, name):
+        """Where the output lies in the layout; None while it is off."""
+        rects = [Rect(o["rect"]["x"], o["rect"]["y"], o["rect"]["width"], o["rect"]["height"])
+                 for o in self._outputs() if o["name"] == name and o["active"]]
+        return rects[0] if rects else None
+
+    def _outputs(self):
+        return json.loads(self.run("swaymsg", "--raw", "-t", "get_outputs").stdout)
+
     def sway(self, *command):
         """Runs a sway command and fails unless every part of it succeeded."""
         answers = json.loads(self.run("swaymsg", "--raw", *command).stdout)
@@ -144,12 +168,14 @@ class SwaySession(WaylandSession):
 
     # --- the screen
 
+    shown_output = OUTPUT  # the output that screenshot() reads
+
     def screenshot(self, path=None, pointer=False):
         """The output as grim reads it from the compositor, with the pointer if asked for;
         the headless output draws its pointer into the picture itself, so that grim's
         pictures hold it either way."""
-        blob = self.run("grim", *(["-c"] if pointer else []), "-o", OUTPUT, "-t", "ppm",
-                        "-").stdout
+        blob = self.run("grim", *(["-c"] if pointer else []), "-o", self.shown_output, "-t",
+                        "ppm", "-").stdout
         self.last_screenshot = harness.Picture.from_ppm(blob)
         if path:
             self.last_screenshot.save(path)

@@ -1,16 +1,19 @@
 """The palette among changing screens on X11: when the primary screen shrinks under it, or
-the screen it was dragged onto goes away, it comes back wholly onto a screen. The screens
-are RandR monitors on one X screen, as a laptop docked to a second monitor shows them."""
+the screen it was dragged onto goes away, it comes back wholly onto a screen; `--screen pointer` with the pointer on the second screen freezes
+that one, with the palette on it. The screens are RandR monitors on one X screen, as a
+laptop docked to a second monitor shows them."""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import Session, fail, main, step, wait_client_size, wait_until
+from harness import Rect, Session, fail, main, step, wait_client_size, wait_until
 
 PALETTE = "^Scrawlpad$"
+SURFACE = "^Scrawlpad Zeichenfläche$"
 COLLAPSED = (52, 23)
+EXPANDED = (52, 490)
 
 
 def inside(frame, screen):
@@ -62,5 +65,31 @@ def screens():
                 fail(f"the program ended with {code}\n{program.output()}")
 
 
+def pointer_screen():
+    with Session(2400, 1200) as s:
+        s.set_test_desktop()
+        monitor(s, "*first", 0, 0, 1600, 1200, "screen")
+        monitor(s, "second", 1600, 0, 800, 600)
+        program = s.start_program(args=["--screen", "pointer"])
+        palette = s.wait_window(PALETTE, timeout=20)
+        wait_client_size(s, palette, COLLAPSED)
+        wait_inside(s, palette, (0, 0, 1600, 1200), "at the start")
+
+        with step("--start with the pointer on the second screen freezes that screen"):
+            s.move_pointer(2000, 300)
+            client = s.start_program(args=["--start"])
+            if client.wait_exit(10) != 0:
+                fail(f"scrawlpad --start failed\n{client.output()}")
+            surface = s.wait_window(SURFACE, timeout=10)
+            second = Rect(1600, 0, 800, 600)
+            wait_until(lambda: s.window_geometry(surface).client == second, 5,
+                       lambda: f"the surface covers {s.window_geometry(surface).client}")
+            wait_client_size(s, palette, EXPANDED)
+            wait_inside(s, palette, tuple(second), "the expanded palette")
+            s.wait_desktop_shown(s.window_geometry(palette).frame, "the second screen frozen")
+            if not program.running():
+                fail(f"the program ended\n{program.output()}")
+
+
 if __name__ == "__main__":
-    main([screens])
+    main([screens, pointer_screen])

@@ -21,7 +21,8 @@ gnome_rig.GnomeSession) and gives it:
 
 Input commands, one a line: `move X Y`, `down B`, `up B` (1 left, 2 middle, 3 right),
 `wheel N` (forward for positive N), `keydown SYM`, `keyup SYM`, `key COMBO` (xdotool's
-syntax: "ctrl+s", "shift+alt+6", "Return") and `type TEXT`.
+syntax: "ctrl+s", "shift+alt+6", "Return"), `type TEXT` and `extent W H` (the output layout's
+new size, after an output was added or removed).
 
 The compositors refuse to run as root or should not, so as root (CI) everything runs as an
 unprivileged user that is created once; otherwise as the current user.
@@ -396,6 +397,10 @@ class WaylandSession(Session):
     def move_pointer(self, x, y):
         self.input.send(f"move {x} {y}")
         self.pointer_at = (x, y)
+
+    def set_layout_extent(self, width, height):
+        """The size of the output layout that pointer positions are taken in, from now on."""
+        self.input.send(f"extent {width} {height}")
 
     def click(self, x, y, button=1):
         self.move_pointer(x, y)

@@ -528,31 +528,31 @@ TEST_F(PortalFixture, AStartThroughThePortalFreezesThePrimaryScreensPart)
     EXPECT_FALSE(QFile::exists(portalFile));
 }
 
-TEST(PrimaryOutput, ThePrimaryOutputsPartOfTheDesktopInThePicturesPixels)
+TEST(OutputPart, AnOutputsPartOfTheDesktopInThePicturesPixels)
 {
     const struct {
         const char* name;
         QSize picture;
         QRect desktop;
-        QRect primary;
+        QRect output;
         QRect part;
     } cases[] = {
         { "one output", { 40, 30 }, { 0, 0, 40, 30 }, { 0, 0, 40, 30 }, { 0, 0, 40, 30 } },
-        { "primary on the left", { 70, 30 }, { 0, 0, 70, 30 }, { 0, 0, 40, 30 }, { 0, 0, 40, 30 } },
-        { "primary on the right, lower and smaller", { 70, 30 }, { 0, 0, 70, 30 }, { 40, 10, 30, 20 },
+        { "the output on the left", { 70, 30 }, { 0, 0, 70, 30 }, { 0, 0, 40, 30 }, { 0, 0, 40, 30 } },
+        { "the output on the right, lower and smaller", { 70, 30 }, { 0, 0, 70, 30 }, { 40, 10, 30, 20 },
             { 40, 10, 30, 20 } },
         { "a desktop left of and above zero", { 70, 30 }, { -40, -10, 70, 30 }, { 0, 0, 30, 20 },
             { 40, 10, 30, 20 } },
         { "outputs at scale 2", { 140, 60 }, { 0, 0, 70, 30 }, { 40, 0, 30, 30 }, { 80, 0, 60, 60 } },
         { "a fractional scale rounds the edges", { 105, 45 }, { 0, 0, 70, 30 }, { 25, 0, 45, 30 },
             { 38, 0, 67, 45 } },
-        { "a primary output reaching past the picture", { 40, 30 }, { 0, 0, 40, 30 }, { 20, 0, 40, 30 },
+        { "an output reaching past the picture", { 40, 30 }, { 0, 0, 40, 30 }, { 20, 0, 40, 30 },
             { 20, 0, 20, 30 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage picture = knownPicture(c.picture.width(), c.picture.height());
-        EXPECT_EQ(primaryOutputOf(picture, c.desktop, c.primary), picture.copy(c.part));
+        EXPECT_EQ(outputPartOf(picture, c.desktop, c.output), picture.copy(c.part));
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(RepaintRegion, APictureChangedBeforeTheFirstPaintIsPaintedAsItIs)
     QImage* image = sizedBackBuffer(ScreenForm);
     ASSERT_TRUE(image);
     // The capture goes in, and before the window's first paint the picture changes.
-    ScreenForm->showCapture(gdi::Bitmap::fromImage(screenPicture));
+    ScreenForm->showCapture(gdi::Bitmap::fromImage(screenPicture), QGuiApplication::primaryScreen());
     ScreenForm->pictureCanvas.setPixel(10, 10, 0x123456);
     settle();
     EXPECT_EQ(gdi::fromQRgb(image->pixel(10, 10)), gdi::Color(0x123456));

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/QtTranslation.h"
+#include "app/ScreenMode.h"
 #include "settings/InfoBox.h"
 
 #include <QTranslator>
@@ -48,10 +49,32 @@ TEST(CommandLine, Requests)
         { "a dash alone", { "-" }, Request::Mistake },
         { "an argument after --", { "--", "--start" }, Request::Mistake },
         { "help with a mistake", { "--help", "--bogus" }, Request::Mistake },
+        { "--screen alone runs", { "--screen", "pointer" }, Request::Run },
+        { "--start with --screen", { "--start", "--screen=pointer" }, Request::Start },
+        { "--screen without its value", { "--start", "--screen" }, Request::Mistake },
+        { "--screen with another word", { "--screen", "left" }, Request::Mistake },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(c.arguments).request(), c.request);
+    }
+}
+
+TEST(CommandLine, TheScreenChosen)
+{
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::optional<int> screen;
+    } cases[] = {
+        { "none given", { "--start" }, std::nullopt },
+        { "pointer", { "--screen", "pointer" }, ScreenMode::Pointer },
+        { "primary attached", { "--screen=primary" }, ScreenMode::Primary },
+        { "the last one counts", { "--screen", "pointer", "-screen", "primary" }, ScreenMode::Primary },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.arguments).screenMode(), c.screen);
     }
 }
 
@@ -68,7 +91,8 @@ TEST_F(Answers, HelpNamesEveryOptionButTheSessionsInGerman)
 {
     const QString help = read({ "--help" }).answer();
     EXPECT_TRUE(help.startsWith(QStringLiteral("Aufruf: "))) << help.toStdString();
-    for (const char* option : { "--start", "-h, --help", "-v, --version", "Optionen:" })
+    for (const char* option :
+        { "--start", "--screen <primary|pointer>", "-h, --help", "-v, --version", "Optionen:" })
         EXPECT_TRUE(help.contains(QLatin1StringView(option))) << option;
     EXPECT_FALSE(help.contains(QStringLiteral("session")));
     EXPECT_FALSE(help.contains(QStringLiteral("--help-all")));
@@ -101,6 +125,8 @@ TEST(CommandLineAnswer, AMistakeIsTheFirstOneInGermanThenWhereHelpIsToBeHad)
         { { "-session", "10abcdef", "picture.png" }, "Unerwartetes Argument „picture.png“." },
         { { "--", "--start" }, "Unerwartetes Argument „--start“." },
         { { "-" }, "Unerwartetes Argument „-“." },
+        { { "--screen", "Links" },
+            "„Links“ ist kein Bildschirm für --screen: möglich sind primary und pointer." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

@@ -62,7 +62,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// The eighteen names in the order they are written.
+// The eighteen names in the order they are written, and our own after them.
 const char* const valueNames[] = {
     "MauszeigerMode",
     "AutoOpen",
@@ -82,6 +82,7 @@ const char* const valueNames[] = {
     "Drucken-SeitRatio",
     "WinPos-Left",
     "WinPos-Top",
+    "BildschirmMode",
 };
 
 // The values of a file's lines in their order, "[...]" lines left out.
@@ -109,7 +110,7 @@ TEST_F(SettingsFileTest, FirstRunKeepsEveryStartValueAndCreatesNothing)
     EXPECT_TRUE(snapshot(m_dir.path()).empty());
 }
 
-TEST_F(SettingsFileTest, FirstSaveWritesAllEighteenValues)
+TEST_F(SettingsFileTest, FirstSaveWritesAllEighteenValuesAndTheScreenChoice)
 {
     const QString file = path(QStringLiteral("config/Kestrelworks/Scrawlpad.conf"));
     // What the palette hands over at the end of a first run: start values, the
@@ -144,6 +145,7 @@ TEST_F(SettingsFileTest, FirstSaveWritesAllEighteenValues)
         "1",
         "1868",
         "0",
+        "1",
     };
     ASSERT_EQ(written.size(), std::size(valueNames));
     for (std::size_t i = 0; i < written.size(); ++i) {

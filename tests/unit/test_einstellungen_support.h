@@ -38,6 +38,7 @@ inline Einstellungen ungewoehnlicheWerte()
     e.MausradZoom = false;
     e.StiftdickeMode = 4;
     e.FarbMode = 14;
+    e.BildschirmMode = 2;
     e.WerkzeugMode = 15;
     e.BereichRectLeft = 10;
     e.BereichRectTop = 20;

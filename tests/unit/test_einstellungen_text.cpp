@@ -204,7 +204,8 @@ TEST(EinstellungenText, WritesEveryValueInTableOrder)
                                 "Drucken-Hoehe=4\n"
                                 "Drucken-SeitRatio=0\n"
                                 "WinPos-Left=-37\n"
-                                "WinPos-Top=912\n";
+                                "WinPos-Top=912\n"
+                                "BildschirmMode=2\n";
     EXPECT_EQ(EinstellungenAlsText(ungewoehnlicheWerte()), erwartet);
 }
 

@@ -1,3 +1,4 @@
+#include "app/ScreenMode.h"
 #include "app/StartChannel.h"
 
 #include <QFile>
@@ -64,6 +65,18 @@ TEST_F(StartChannel, StartReachesTheListener)
     EXPECT_EQ(starts.count(), 1);
 }
 
+TEST_F(StartChannel, TheScreenAskedForComesWithTheStart)
+{
+    StartListener listener(socketPath());
+    QSignalSpy starts(&listener, &StartListener::startRequested);
+    for (const std::optional<int> screen : { std::optional<int>(), std::optional<int>(ScreenMode::Pointer),
+             std::optional<int>(ScreenMode::Primary) }) {
+        ASSERT_TRUE(sendStart(socketPath(), 1s, screen));
+        ASSERT_TRUE(starts.wait(5000));
+        EXPECT_EQ(starts.takeLast().at(0).value<std::optional<int>>(), screen);
+    }
+}
+
 TEST_F(StartChannel, TheSocketIsTheUsersAlone)
 {
     StartListener listener(socketPath());
@@ -88,6 +101,8 @@ TEST_F(StartChannel, AnythingButTheTwoCommandsIsIgnored)
         "start\r\n",
         " start\n",
         "startstart\n",
+        "start left\n",
+        "start pointer\r\n",
         QByteArray("start\0\n", 7),
         QByteArray(4096, 'x'),
         // A raise without a 32-bit time.

@@ -152,6 +152,17 @@ static const char* pointer_move(struct input* in, const char* arg)
     return NULL;
 }
 
+// The layout grows or shrinks when the test adds or removes an output.
+static const char* layout_extent(struct input* in, const char* arg)
+{
+    long width, height;
+    if (sscanf(arg, "%ld %ld", &width, &height) != 2 || width <= 0 || height <= 0)
+        return "extent needs a width and a height";
+    in->width = (uint32_t)width;
+    in->height = (uint32_t)height;
+    return NULL;
+}
+
 static const char* pointer_wheel(struct input* in, const char* arg)
 {
     // Wayland counts scrolling down the page as positive: a forward turn is negative.
@@ -172,6 +183,8 @@ static const char* run_command(struct input* in, char* line)
         return pointer_button(in, arg, line[0] == 'd');
     if (strcmp(line, "wheel") == 0)
         return pointer_wheel(in, arg);
+    if (strcmp(line, "extent") == 0)
+        return layout_extent(in, arg);
     if (strcmp(line, "keydown") == 0 || strcmp(line, "keyup") == 0)
         return key_by_name(in, arg, line[3] == 'd');
     if (strcmp(line, "key") == 0)

@@ -8,6 +8,7 @@
 //   keyup NAME
 //   key COMBO         "ctrl+shift+s": the modifiers down, the key tapped, released
 //   type TEXT         the rest of the line as typed characters
+//   extent W H        the output layout is now W x H, for the moves after it
 //
 // Keysyms are looked up in the keymap of the layout given on the command line.
 // After each command the compositor has read everything (a round trip), and
