@@ -19,6 +19,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 QString unreadableScreenMessage()
@@ -33,9 +36,17 @@ QString refusedScreenMessage()
                           "Einstellungen des Desktops festgelegt, meist unter „Datenschutz“ oder „Apps“.");
 }
 
-} // namespace
+// GNOME Shell still shows a window it mapped only a moment ago in a picture
+// read soon after that window's hiding: a read in the palette's first moments
+// on a Wayland desktop waits until it has been up for a while.
+std::chrono::steady_clock::time_point freshWindowsGone(std::chrono::steady_clock::time_point firstShown)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return {};
+    return firstShown + std::chrono::milliseconds(700);
+}
 
-#include <chrono>
+} // namespace
 
 void TToolForm::StartFertigBtnClick()
 {
@@ -90,7 +101,8 @@ bool TToolForm::BildschirmEinfrieren()
     // Give the windows under the palette time to repaint, so that the palette
     // is not in the picture.
     hide();
-    const auto repainted = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    const auto repainted = std::max(
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(50), freshWindowsGone(m_firstShownAt));
     releasePictures();
     // The memory the read and the surface's first paint write into is set up
     // during the wait, once the palette's hiding has gone out.

@@ -142,6 +142,7 @@ void TToolForm::FormActivate()
 {
     if (!ErsteAktivierung)
         return;
+    m_firstShownAt = std::chrono::steady_clock::now();
     // Now that the window manager has framed the window, its outer edge can
     // be put on the screen's corner.
     placeTopRight();

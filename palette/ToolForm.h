@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -190,6 +191,8 @@ private:
     QString m_lastSaveName;
     // A start asked for before the first activation.
     bool m_startRequested = false;
+    // When the palette was first up on the screen.
+    std::chrono::steady_clock::time_point m_firstShownAt;
     // The screen Start freezes, and the choices it follows: one start's
     // request, the run's command line, the settings.
     QScreen* screenToFreeze();

@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import TestFailure, fail, main, step, wait_until
+from harness import fail, main, step, wait_until
 from test_drawing import client_point, rest_on_palette
 from test_wayland_pass import (COLLAPSED, EXPANDED, HEIGHT, PALETTE, SURFACE, WIDTH, settled_frame,
                                surface_problem, wait_size)
@@ -68,17 +68,7 @@ def session(rig):
         with step("scrawlpad --start freezes the output without a click"):
             program = s.start_program(args=["--start"])
             palette = s.wait_window(PALETTE, timeout=20)
-            try:
-                surface = expect_frozen(s, palette, "the surface after scrawlpad --start")
-            except TestFailure as seen:
-                if rig.rig != "GNOME":
-                    raise
-                # The Shell still shows the palette, hidden 50 ms before, in the picture of
-                # a Start that comes at once after the program's start; with 500 ms between
-                # hiding and reading it does not. Not yet fixed in the program.
-                print(f"EXPECTED FAILURE (GNOME, palette in the picture of the start's "
-                      f"pass): {seen}", flush=True)
-                surface = s.wait_window(SURFACE, timeout=10)
+            surface = expect_frozen(s, palette, "the surface after scrawlpad --start")
 
         with step("the print dialog and the info box show above the surface"):
             for keys, title in (("ctrl+p", PRINT_DIALOG), ("F1", INFO_BOX)):
