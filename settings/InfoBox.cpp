@@ -225,6 +225,8 @@ void TInfoBox::InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen)
 void TInfoBox::setShortcutList(const QStringList& lines)
 {
     Memo2->setPlainText(shortcutHeading + lines.join(QLatin1Char('\n')) + shiftNote);
+    // Its heading names the list for screen readers.
+    Memo2->setAccessibleName(shortcutHeading.trimmed());
 }
 
 void TInfoBox::FormCreate()
