@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import Session, fail, main, step, wait_client_size, wait_until
+from test_settings import close_politely
 
 PALETTE = "^Scrawlpad$"
 INFO = "^Info$"
@@ -137,14 +138,7 @@ class ScreenReaderSession(Session):
 
     def _start(self):
         super()._start()
-        socket = os.path.join(self.tmp, "session-bus")
-        config = os.path.join(self.tmp, "session-bus.conf")
-        with open(config, "w") as f:
-            f.write(_BUS_CONFIG.format(socket=socket))
-        self._spawn(["dbus-daemon", "--nofork", "--nopidfile", f"--config-file={config}"],
-                    self.env, "dbus-session")
-        wait_until(lambda: os.path.exists(socket), 10, "the session bus did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket
+        self._start_bus()
         del self.env["NO_AT_BRIDGE"]
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately",
                      "--screen-reader=1"], self.env, "at-spi-bus")
@@ -168,21 +162,6 @@ class ScreenReaderSession(Session):
         if result.returncode != 0:
             fail(f"reading the accessibility tree failed ({result.returncode}): {result.stderr}")
         return json.loads(result.stdout)
-
-
-_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={socket}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
 
 def descendants(node):
@@ -379,13 +358,6 @@ def links_steps(s):
     return program, palette
 
 
-def close(s, program, palette):
-    s.close_window(palette)
-    code = program.wait_exit()
-    if code != 0:
-        fail(f"the program ended with {code} after its palette was closed")
-
-
 # --- the scenario
 
 def screen_reader():
@@ -395,9 +367,9 @@ def screen_reader():
             program, palette = start(s, language)
             palette_steps(s, program, palette, language)
             settings_steps(s, program, palette, language)
-            close(s, program, palette)
+            close_politely(s, program, palette)
         program, palette = links_steps(s)
-        close(s, program, palette)
+        close_politely(s, program, palette)
 
 
 if __name__ == "__main__":
