@@ -114,7 +114,15 @@ TBitBtn2::TBitBtn2(QWidget* parent)
     m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escape->setEnabled(false);
     connect(m_escape, &QShortcut::activated, this, &QAbstractButton::click);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    m_focusWatch = connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+}
+
+TBitBtn2::~TBitBtn2()
+{
+    // A focused button gives the focus away in QWidget's destructor, when it
+    // is no TBitBtn2 any more; QObject's would end the watch only after that.
+    disconnect(m_focusWatch);
 }
 
 void TBitBtn2::setCancel(bool cancel)

@@ -46,6 +46,7 @@ class TBitBtn2 : public QPushButton {
     Q_OBJECT
 public:
     explicit TBitBtn2(QWidget* parent = nullptr);
+    ~TBitBtn2() override;
 
     QString Caption() const
     {
@@ -176,6 +177,7 @@ private:
     // which gives the modal result its place after the receivers.
     QButtonGroup m_clickGroup;
     QShortcut* m_escape = nullptr;
+    QMetaObject::Connection m_focusWatch;
     // Reading Kind falls back to bkCustom for good once the button no longer matches its kind.
     mutable TBitBtnKind m_kind = TBitBtnKind::bkCustom;
     KindAction m_pendingAction = KindAction::Ordinary;

@@ -1,5 +1,7 @@
 #include "controls/TShadowLabel.h"
 
+#include "controls/Accessibility.h"
+
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -29,6 +31,22 @@ QString ohneRandzeichen(const QString& text)
     return text.mid(first, end - first);
 }
 
+// Screen readers read the caption as text, on one line.
+class ShadowLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ShadowLabelAccessible(TShadowLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return spokenName(static_cast<TShadowLabel*>(widget())->Caption().replace(u'|', u' '));
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 } // namespace
 
 EingepassterText TextEinpassen(QString text, QFont font, int flags, QSize size)
@@ -49,6 +67,7 @@ EingepassterText TextEinpassen(QString text, QFont font, int flags, QSize size)
 TShadowLabel::TShadowLabel(QWidget* parent)
     : QWidget(parent)
 {
+    installAccessible<TShadowLabel, ShadowLabelAccessible>();
     resize(120, 30);
 }
 
@@ -57,6 +76,8 @@ void TShadowLabel::setCaption(const QString& caption)
     m_caption = caption;
     adjustBounds();
     update();
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void TShadowLabel::setShadow(int shadow)

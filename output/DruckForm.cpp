@@ -4,6 +4,7 @@
 #include "app/MeldForm.h"
 #include "app/Meldungsdialog.h"
 #include "app/WorkScreen.h"
+#include "controls/Accessibility.h"
 #include "controls/TBitBtn2.h"
 #include "controls/TNumEditQ.h"
 #include "output/DrucSpez.h"
@@ -57,9 +58,9 @@ struct Knopf {
 };
 
 const Knopf knoepfe[] = {
-    { &TDruckForm::DruckBtn, "DruckBtn", "Drucken", 136 },
-    { &TDruckForm::AbbrBtn, "AbbrBtn", "Abbrechen", 240 },
-    { &TDruckForm::DrEinrBtn, "DrEinrBtn", "Einrichten...", 344 },
+    { &TDruckForm::DruckBtn, "DruckBtn", "&Drucken", 136 },
+    { &TDruckForm::AbbrBtn, "AbbrBtn", "&Abbrechen", 240 },
+    { &TDruckForm::DrEinrBtn, "DrEinrBtn", "&Einrichten...", 344 },
 };
 
 // A label that sizes itself to its text, as the dialog's labels do.
@@ -134,6 +135,7 @@ TDruckForm::TDruckForm(QWidget* parent)
     connect(SeitRatio, &QCheckBox::clicked, this, &TDruckForm::SeitRatioClick);
     connect(BreiteEdit, &QLineEdit::textChanged, this, &TDruckForm::BreiteEditChange);
     connect(HoeheEdit, &QLineEdit::textChanged, this, &TDruckForm::HoeheEditChange);
+    nameAfterCaptions(*this);
 }
 
 TDruckForm::~TDruckForm() = default;

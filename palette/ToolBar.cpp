@@ -1,7 +1,9 @@
 #include "palette/ToolBar.h"
 
+#include "controls/Accessibility.h"
 #include "palette/Befehle.h"
 #include "palette/ImageList.h"
+#include "palette/PaletteButton.h"
 
 #include <QButtonGroup>
 #include <QToolButton>
@@ -36,12 +38,22 @@ bool beforeInToolbar(const Befehlseintrag* a, const Befehlseintrag* b)
     return a->cell.row != b->cell.row ? a->cell.row < b->cell.row : a->cell.column < b->cell.column;
 }
 
+// Screen readers take it for the tool bar it is.
+class ToolBarAccessible : public QAccessibleWidget {
+public:
+    explicit ToolBarAccessible(ToolBar* toolBar)
+        : QAccessibleWidget(toolBar, QAccessible::ToolBar)
+    {
+    }
+};
+
 } // namespace
 
 ToolBar::ToolBar(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ToolBar1"));
+    installAccessible<ToolBar, ToolBarAccessible>();
     // Exactly one button of each selection group is down.
     QButtonGroup* groups[] = { new QButtonGroup(this), new QButtonGroup(this), new QButtonGroup(this) };
     m_werkzeuge = groups[2];
@@ -68,9 +80,11 @@ ToolBar::ToolBar(QWidget* parent)
 
     int bottom = 0;
     for (const Befehlseintrag* eintrag : cells) {
-        auto* button = new QToolButton(this);
+        auto* button = new PaletteButton(this);
         button->setObjectName(QString::fromLatin1(eintrag->button));
-        button->setToolTip(QString::fromUtf8(eintrag->hint));
+        const QString hint = QString::fromUtf8(eintrag->hint);
+        button->setToolTip(hint);
+        nameAfterHint(*button, hint);
         button->setAutoRaise(true);
         button->setIcon(ImageList1(eintrag->buttonImage));
         button->setIconSize(QSize(18, 18));

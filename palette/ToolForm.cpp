@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/KeyPreview.h"
 #include "app/PointerShapes.h"
+#include "controls/Accessibility.h"
 #include "palette/DialogsAboveSurface.h"
 #include "palette/Kontextmenue.h"
 #include "palette/PointerScreen.h"
@@ -25,6 +26,17 @@
 namespace {
 constexpr int clientWidth = 52;
 constexpr int collapsedHeight = 23;
+
+// Screen readers take the palette for a window of its own; Qt would make it a
+// filler, as of a part of another window.
+class PaletteWindowAccessible : public QAccessibleWidget {
+public:
+    explicit PaletteWindowAccessible(TToolForm* palette)
+        : QAccessibleWidget(palette, QAccessible::Window)
+    {
+    }
+};
+
 } // namespace
 
 TToolForm::TToolForm(QWidget* parent)
@@ -37,6 +49,7 @@ TToolForm::TToolForm(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Scrawlpad"));
     setObjectName(QStringLiteral("ToolForm"));
+    installAccessible<TToolForm, PaletteWindowAccessible>();
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
     StartFertigBtn = new QPushButton(this);
@@ -264,6 +277,9 @@ void TToolForm::StartFertigBeschriften()
 void TToolForm::Einklappen()
 {
     setClientHeight(collapsedHeight);
+    // Cut off below the Start button, the toolbar is hidden as well: Tab and
+    // screen readers must not find its buttons there.
+    ToolBar1->hide();
     StartFertigStatus = PassState::Idle;
     StartFertigBeschriften();
 }
@@ -272,6 +288,7 @@ void TToolForm::Ausklappen()
 {
     const QToolButton* info = ToolBar1->Button(QStringLiteral("InfoBtn"));
     setClientHeight(ToolBar1->y() + info->y() + info->height() + 1);
+    ToolBar1->show();
     StartFertigStatus = PassState::Drawing;
     StartFertigBeschriften();
 }

@@ -24,6 +24,8 @@ test_packages=(
   python3 clang clang-format libclang-rt-14-dev
   # the portal tests' own session bus
   dbus-daemon
+  # the screen reader test: the accessibility bus and its registry, read with the system Python
+  at-spi2-core python3-pyatspi
   # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
   cups-daemon cups-client cups-filters-core-drivers
   # the Wayland tests: compositor and its X server, screenshots, clipboard, portals, and their

@@ -1,5 +1,6 @@
 #include "settings/EinstellungenForm.h"
 
+#include "controls/Accessibility.h"
 #include "controls/TBitBtn2.h"
 #include "settings/ProgramSettings.h"
 
@@ -57,30 +58,31 @@ TEinstellungenForm::TEinstellungenForm(ProgramSettings& settings, QWidget* paren
     GroupBox1 = steuerelement<QGroupBox>(
         Panel1, "GroupBox1", QStringLiteral(" Mauszeiger auf Zeichenfläche "), { 16, 12, 425, 61 });
     RadioMauszeiger1 = steuerelement<QRadioButton>(
-        GroupBox1, "RadioMauszeiger1", QStringLiteral(" normal "), { 24, 26, 113, 17 });
+        GroupBox1, "RadioMauszeiger1", QStringLiteral(" &normal "), { 24, 26, 113, 17 });
     RadioMauszeiger2 = steuerelement<QRadioButton>(GroupBox1, "RadioMauszeiger2",
-        QStringLiteral(" ausblenden (nur Werkzeugsymbol)"), { 152, 26, 257, 17 });
+        QStringLiteral(" a&usblenden (nur Werkzeugsymbol)"), { 152, 26, 257, 17 });
     RadioMauszeiger1->setChecked(true);
 
     GroupBox3
         = steuerelement<QGroupBox>(Panel1, "GroupBox3", QStringLiteral(" Zoomansicht "), { 16, 92, 425, 61 });
     MausradZoomCheck = steuerelement<QCheckBox>(GroupBox3, "MausradZoomCheck",
-        QStringLiteral(" Mausrad zum hinein- und herauszoomen verwenden"), { 24, 28, 385, 17 });
+        QStringLiteral(" &Mausrad zum hinein- und herauszoomen verwenden"), { 24, 28, 385, 17 });
     MausradZoomCheck->setChecked(true);
 
     GroupBox2 = steuerelement<QGroupBox>(
         Panel1, "GroupBox2", QStringLiteral(" Programmstart und -ende "), { 16, 172, 425, 85 });
     AutoOpenCheck = steuerelement<QCheckBox>(GroupBox2, "AutoOpenCheck",
-        QStringLiteral(" Zeichenfunktionen sofort bei Programmstart öffnen "), { 24, 28, 385, 17 });
+        QStringLiteral(" &Zeichenfunktionen sofort bei Programmstart öffnen "), { 24, 28, 385, 17 });
     AutoCloseCheck = steuerelement<QCheckBox>(GroupBox2, "AutoCloseCheck",
-        QStringLiteral(" Mit Klick auf 'Fertig' [F9] gesamtes Programm beenden "), { 24, 52, 385, 17 });
+        QStringLiteral(" Mit Klick auf 'Fertig' [F9] gesamtes &Programm beenden "), { 24, 52, 385, 17 });
 
-    OkBtn = dialogButton(this, "OkBtn", QStringLiteral("OK"), { 239, 279, 97, 25 }, font());
+    OkBtn = dialogButton(this, "OkBtn", QStringLiteral("&OK"), { 239, 279, 97, 25 }, font());
     OkBtn->setDefault(true);
     OkBtn->setModalResult(OkErgebnis);
-    AbbrBtn = dialogButton(this, "AbbrBtn", QStringLiteral("Abbrechen"), { 343, 279, 97, 25 }, font());
+    AbbrBtn = dialogButton(this, "AbbrBtn", QStringLiteral("&Abbrechen"), { 343, 279, 97, 25 }, font());
     AbbrBtn->setCancel(true);
     AbbrBtn->setModalResult(AbbrechenErgebnis);
+    nameAfterCaptions(*this);
 }
 
 bool TEinstellungenForm::event(QEvent* event)

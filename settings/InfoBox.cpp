@@ -2,6 +2,7 @@
 
 #include "app/Forms.h"
 #include "app/WorkScreen.h"
+#include "controls/Accessibility.h"
 #include "controls/TBitBtn2.h"
 #include "controls/TShadowLabel.h"
 #include "settings/DokumentOeffnen.h"
@@ -10,35 +11,9 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 
-#include <functional>
-#include <utility>
-
 namespace {
-
-// A label that runs its click handler when the left button is released over it.
-class ClickableLabel : public QLabel {
-public:
-    ClickableLabel(QWidget* parent, std::function<void()> clicked)
-        : QLabel(parent)
-        , m_clicked(std::move(clicked))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_clicked();
-    }
-
-private:
-    std::function<void()> m_clicked;
-};
 
 QFont schrift(const char* familie, int pixel, bool fett = false)
 {
@@ -64,17 +39,12 @@ QLabel* textLabel(QWidget* parent, const char* name, int x, int y)
     return label;
 }
 
-// Blue and underlined with the hand cursor, as web links look.
-QLabel* linkLabel(QWidget* parent, const char* name, int x, int y, std::function<void()> clicked)
+LinkLabel* linkLabel(QWidget* parent, const char* name, int x, int y)
 {
-    auto* label = new ClickableLabel(parent, std::move(clicked));
+    auto* label = new LinkLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->move(x, y);
-    QFont font = label->font();
-    font.setUnderline(true);
-    label->setFont(font);
-    farbeSetzen(label, QPalette::WindowText, Qt::blue);
     return label;
 }
 
@@ -140,6 +110,7 @@ TInfoBox::TInfoBox(QWidget* parent)
     WerbungErzeugen();
     InfoeinstellungenSetzen(m_einstellungen);
     FormCreate();
+    nameAfterCaptions(*this);
 }
 
 void TInfoBox::ObererTeilErzeugen()
@@ -175,11 +146,14 @@ void TInfoBox::ObererTeilErzeugen()
 
     Label2 = textLabel(Panel1, "Label2", 72, 172);
     Label2->setText(QStringLiteral("Internet:"));
-    Label1 = linkLabel(Panel1, "Label1", 120, 172, [this] { Label1Click(); });
+    Label1 = linkLabel(Panel1, "Label1", 120, 172);
+    connect(Label1, &LinkLabel::clicked, this, &TInfoBox::Label1Click);
 
     Memo2 = memo(Panel1, "Memo2", { 72, 200, 424, 186 }, {});
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setTabStopDistance(150);
+    // The box opens on the shortcut list, not on a link that Return would follow.
+    Memo2->setFocus();
     setShortcutList({});
 }
 
@@ -189,11 +163,11 @@ void TInfoBox::KnoepfeErzeugen()
         return dialogButton(
             this, name, QString::fromUtf8(text), { 437, y, 89, 29 }, schrift("MS Sans Serif", 11));
     };
-    EinstellBtn = knopf("EinstellBtn", "Einstellungen...", 448);
+    EinstellBtn = knopf("EinstellBtn", "&Einstellungen...", 448);
     connect(EinstellBtn, &QAbstractButton::clicked, this, &TInfoBox::EinstellBtnClick);
-    HilfeBtn = knopf("HilfeBtn", "Online-Hilfe", 486);
+    HilfeBtn = knopf("HilfeBtn", "Online-&Hilfe", 486);
     connect(HilfeBtn, &QAbstractButton::clicked, this, &TInfoBox::HilfeBtnClick);
-    OkBtn = knopf("OkBtn", "Schließen", 524);
+    OkBtn = knopf("OkBtn", "&Schließen", 524);
     OkBtn->setCancel(true);
     OkBtn->setModalResult(QDialog::Accepted);
 }
@@ -207,7 +181,8 @@ void TInfoBox::WerbungErzeugen()
     farbeSetzen(Panel3, QPalette::Window, QColor(192, 0, 0));
     farbeSetzen(Panel3, QPalette::WindowText, Qt::white);
 
-    Image2 = new ClickableLabel(Panel3, [this] { Label3Click(); });
+    Image2 = new ClickableLabel(Panel3);
+    connect(Image2, &ClickableLabel::clicked, this, &TInfoBox::Label3Click);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setTextFormat(Qt::PlainText);
     Image2->setGeometry(12, 20, 64, 64);
@@ -228,7 +203,8 @@ void TInfoBox::WerbungErzeugen()
     farbeSetzen(Panel4, QPalette::Window, Qt::white);
     Image3 = textLabel(Panel4, "Image3", 4, 6);
     Image3->resize(18, 18);
-    Label3 = linkLabel(Panel4, "Label3", 28, 8, [this] { Label3Click(); });
+    Label3 = linkLabel(Panel4, "Label3", 28, 8);
+    connect(Label3, &LinkLabel::clicked, this, &TInfoBox::Label3Click);
 }
 
 void TInfoBox::InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen)
@@ -249,6 +225,8 @@ void TInfoBox::InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen)
 void TInfoBox::setShortcutList(const QStringList& lines)
 {
     Memo2->setPlainText(shortcutHeading + lines.join(QLatin1Char('\n')) + shiftNote);
+    // Its heading names the list for screen readers.
+    Memo2->setAccessibleName(shortcutHeading.trimmed());
 }
 
 void TInfoBox::FormCreate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/LinkLabel.h"
 #include "settings/Manual.h"
 
 #include <QDialog>
@@ -66,7 +67,7 @@ public:
     QLabel* VersionLabel = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* Label1 = nullptr;
+    LinkLabel* Label1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     TBitBtn2* EinstellBtn = nullptr;
     TBitBtn2* HilfeBtn = nullptr;
@@ -75,12 +76,12 @@ public:
     // a white inner panel, the link with its small picture.
     QLabel* Label4 = nullptr;
     QFrame* Panel3 = nullptr;
-    QLabel* Image2 = nullptr;
+    ClickableLabel* Image2 = nullptr;
     TShadowLabel* ShadowLabel1 = nullptr;
     QLabel* Label5 = nullptr;
     QFrame* Panel4 = nullptr;
     QLabel* Image3 = nullptr;
-    QLabel* Label3 = nullptr;
+    LinkLabel* Label3 = nullptr;
 
     void Label1Click();
     void Label3Click();

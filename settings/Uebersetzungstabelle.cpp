@@ -1,5 +1,6 @@
 #include "settings/Uebersetzungstabelle.h"
 
+#include "controls/Accessibility.h"
 #include "settings/Uebersetzungsdatei.h"
 
 #include <QAbstractButton>
@@ -101,9 +102,13 @@ bool beschriften(QObject* objekt, const QString& text)
         label.setTextFormat(Qt::PlainText);
         label.setText(text);
     };
-    return setOn<QAbstractButton>(objekt, [&](QAbstractButton& button) { button.setText(text); })
+    const bool beschriftet
+        = setOn<QAbstractButton>(objekt, [&](QAbstractButton& button) { button.setText(text); })
         || setOn<QLabel>(objekt, plainLabel)
         || setOn<QGroupBox>(objekt, [&](QGroupBox& box) { box.setTitle(text); });
+    if (beschriftet)
+        nameAfterCaption(*static_cast<QWidget*>(objekt));
+    return beschriftet;
 }
 
 } // namespace
@@ -138,7 +143,10 @@ bool TextZuweisen(QObject* form, const Uebersetzungsziel& ziel, const QString& t
     case Zielart::Menuepunkt:
         return setOn<QAction>(objekt, [&](QAction& item) { item.setText(text); });
     case Zielart::Hinweis:
-        return setOn<QWidget>(objekt, [&](QWidget& widget) { widget.setToolTip(KlartextHinweis(text)); });
+        return setOn<QWidget>(objekt, [&](QWidget& widget) {
+            widget.setToolTip(KlartextHinweis(text));
+            nameAfterHint(widget, text);
+        });
     case Zielart::Beschriftung:
         return beschriften(objekt, text);
     case Zielart::Fenstertitel:

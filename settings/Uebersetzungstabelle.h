@@ -17,10 +17,12 @@ enum class Zielart {
     Tabelleneintrag,
     // The caption of a context-menu item: QAction::setText.
     Menuepunkt,
-    // The hint of a toolbar button: QWidget::setToolTip.
+    // The hint of a toolbar button: QWidget::setToolTip; it also names the
+    // button for screen readers (nameAfterHint).
     Hinweis,
     // The caption of a push button, check box, radio button, label or group
-    // box: QAbstractButton::setText, QLabel::setText, QGroupBox::setTitle.
+    // box: QAbstractButton::setText, QLabel::setText, QGroupBox::setTitle;
+    // screen readers get it without blanks and colon (nameAfterCaption).
     Beschriftung,
     // The window caption of a form or of the save dialog: QWidget::setWindowTitle.
     Fenstertitel,

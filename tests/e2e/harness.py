@@ -415,6 +415,24 @@ def _ignoring_errors(function, *args):
         pass
 
 
+_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>{kind}</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+# No service folder: nothing is started on demand. What a test needs on the bus it starts
+# itself; without the portals, for one, the program finds no portal at all, as on a desktop
+# that has none.
+
+
 class Session:
     """A private X screen with openbox and a private home, runtime and config directory."""
 
@@ -524,6 +542,17 @@ class Session:
         self.xenv = {"DISPLAY": self.display, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
         wait_until(lambda: _run(["xdpyinfo"], self.xenv, check=False).returncode == 0, 10,
                    "the X server does not answer")
+
+    def _start_bus(self, kind="session"):
+        """A private bus of that kind; its address goes into the session's environment."""
+        socket = os.path.join(self.tmp, f"{kind}-bus")
+        config = os.path.join(self.tmp, f"{kind}-bus.conf")
+        with open(config, "w") as f:
+            f.write(_BUS_CONFIG.format(kind=kind, socket=socket))
+        self._spawn(["dbus-daemon", "--nofork", "--nopidfile", f"--config-file={config}"],
+                    self.env, f"dbus-{kind}")
+        wait_until(lambda: os.path.exists(socket), 10, f"the {kind} bus did not start")
+        self.env[f"DBUS_{kind.upper()}_BUS_ADDRESS"] = "unix:path=" + socket
 
     def _keep_evidence(self, error):
         """Saves screenshots and prints the logs after a failure."""

@@ -88,23 +88,6 @@ def _test_user():
     return harness.system_user(TEST_USER) if os.getuid() == 0 else None
 
 
-_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>{kind}</type>
-  <listen>unix:path={socket}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-# No service folder: nothing is started on demand, so without the portals the program finds
-# no portal at all, as on a desktop that has none.
-
-
 class InputClient(Process):
     """One of our own line-driven clients, wlinput or kwininput, fed one command a line;
     each answer comes once the compositor has read the input."""
@@ -265,17 +248,6 @@ class WaylandSession(Session):
         """Our own input client of the compositor, on the session's output and layout."""
         return self._start_client(
             InputClient, [executable, str(self.width), str(self.height), self.layout], name)
-
-    def _start_bus(self, kind="session"):
-        """A private bus of that kind; its address goes into the session's environment."""
-        socket = os.path.join(self.tmp, f"{kind}-bus")
-        config = os.path.join(self.tmp, f"{kind}-bus.conf")
-        with open(config, "w") as f:
-            f.write(_BUS_CONFIG.format(kind=kind, socket=socket))
-        self._spawn(["dbus-daemon", "--nofork", "--nopidfile", f"--config-file={config}"],
-                    self.env, f"dbus-{kind}")
-        wait_until(lambda: os.path.exists(socket), 10, f"the {kind} bus did not start")
-        self.env[f"DBUS_{kind.upper()}_BUS_ADDRESS"] = "unix:path=" + socket
 
     def _bus_names(self):
         result = self.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",

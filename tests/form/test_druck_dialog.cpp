@@ -51,9 +51,9 @@ const ControlCase controlCases[] = {
     { "SeitRatio", "PosGroupBox", "Korrektes &Seitenverhältnis", { 24, 72, 185, 17 } },
     { "DruckerGroupBox", "Panel1", " Drucker ", { 16, 124, 425, 53 } },
     { "DruckerInfo", "DruckerGroupBox", "-", { 10, 16, 399, 29 } },
-    { "DruckBtn", "DruckForm", "Drucken", { 136, 200, 97, 25 } },
-    { "AbbrBtn", "DruckForm", "Abbrechen", { 240, 200, 97, 25 } },
-    { "DrEinrBtn", "DruckForm", "Einrichten...", { 344, 200, 97, 25 } },
+    { "DruckBtn", "DruckForm", "&Drucken", { 136, 200, 97, 25 } },
+    { "AbbrBtn", "DruckForm", "&Abbrechen", { 240, 200, 97, 25 } },
+    { "DrEinrBtn", "DruckForm", "&Einrichten...", { 344, 200, 97, 25 } },
 };
 
 QString textOf(const QWidget* w)

@@ -69,18 +69,18 @@ struct ControlCase {
 
 const ControlCase controlCases[] = {
     { "GroupBox1", "Panel1", { 16, 12, 425, 61 }, " Mauszeiger auf Zeichenfläche " },
-    { "RadioMauszeiger1", "GroupBox1", { 24, 26, 113, 17 }, " normal " },
-    { "RadioMauszeiger2", "GroupBox1", { 152, 26, 257, 17 }, " ausblenden (nur Werkzeugsymbol)" },
+    { "RadioMauszeiger1", "GroupBox1", { 24, 26, 113, 17 }, " &normal " },
+    { "RadioMauszeiger2", "GroupBox1", { 152, 26, 257, 17 }, " a&usblenden (nur Werkzeugsymbol)" },
     { "GroupBox3", "Panel1", { 16, 92, 425, 61 }, " Zoomansicht " },
     { "MausradZoomCheck", "GroupBox3", { 24, 28, 385, 17 },
-        " Mausrad zum hinein- und herauszoomen verwenden" },
+        " &Mausrad zum hinein- und herauszoomen verwenden" },
     { "GroupBox2", "Panel1", { 16, 172, 425, 85 }, " Programmstart und -ende " },
     { "AutoOpenCheck", "GroupBox2", { 24, 28, 385, 17 },
-        " Zeichenfunktionen sofort bei Programmstart öffnen " },
+        " &Zeichenfunktionen sofort bei Programmstart öffnen " },
     { "AutoCloseCheck", "GroupBox2", { 24, 52, 385, 17 },
-        " Mit Klick auf 'Fertig' [F9] gesamtes Programm beenden " },
-    { "OkBtn", "EinstellungenForm", { 239, 279, 97, 25 }, "OK" },
-    { "AbbrBtn", "EinstellungenForm", { 343, 279, 97, 25 }, "Abbrechen" },
+        " Mit Klick auf 'Fertig' [F9] gesamtes &Programm beenden " },
+    { "OkBtn", "EinstellungenForm", { 239, 279, 97, 25 }, "&OK" },
+    { "AbbrBtn", "EinstellungenForm", { 343, 279, 97, 25 }, "&Abbrechen" },
 };
 
 QString captionOf(const QWidget* control)

@@ -82,9 +82,9 @@ TEST_F(InfoBoxTest, ShowsTitleVersionAndItsFixedTexts)
     EXPECT_EQ(InfoBox->VersionLabel->text(), QStringLiteral("Version 1.5.2009.03.12"));
     EXPECT_EQ(InfoBox->Label2->text(), QStringLiteral("Internet:"));
     EXPECT_EQ(InfoBox->Label1->text(), QStringLiteral("www.scrawlpad.example"));
-    EXPECT_EQ(InfoBox->EinstellBtn->text(), QStringLiteral("Einstellungen..."));
-    EXPECT_EQ(InfoBox->HilfeBtn->text(), QStringLiteral("Online-Hilfe"));
-    EXPECT_EQ(InfoBox->OkBtn->text(), QStringLiteral("Schließen"));
+    EXPECT_EQ(InfoBox->EinstellBtn->text(), QStringLiteral("&Einstellungen..."));
+    EXPECT_EQ(InfoBox->HilfeBtn->text(), QStringLiteral("Online-&Hilfe"));
+    EXPECT_EQ(InfoBox->OkBtn->text(), QStringLiteral("&Schließen"));
     EXPECT_FALSE(InfoBox->Memo1->toPlainText().isEmpty());
     EXPECT_FALSE(InfoBox->Memo2->toPlainText().isEmpty());
 }
