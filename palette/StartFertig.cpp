@@ -5,6 +5,7 @@
 #include "app/ProcessMemory.h"
 #include "app/WorkScreen.h"
 #include "drawing/ScreenCapture.h"
+#include "palette/ConfigureCommits.h"
 #include "palette/Kontextmenue.h"
 #include "palette/PointerScreen.h"
 #include "palette/ScreenFollower.h"
@@ -234,4 +235,5 @@ void TToolForm::keepAboveSurface(bool above)
     palette->setTransientParent(above ? m_surface->surfaceWindow() : nullptr);
     hide();
     show();
+    commitWhileConfigured({ palette });
 }
