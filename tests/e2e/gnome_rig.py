@@ -23,7 +23,8 @@ from wayland_harness import PICTURES, WaylandSession, WindowState
 DISPLAY_NAME = "wayland-gnome"
 
 # Settings through GLib's key file back end: no dconf service is needed, and the Shell reads
-# them at its start. No animations: every change shows at once, as under sway.
+# them at its start. No animations: every change shows at once, as under sway; new windows
+# in the middle of the output, as sway puts them, away from the points the tests draw at.
 _SETTINGS = """[org/gnome/desktop/background]
 picture-uri='file://{desktop}'
 picture-uri-dark='file://{desktop}'
@@ -39,6 +40,9 @@ sources=[('xkb', '{layout}')]
 
 [org/gnome/shell]
 welcome-dialog-last-shown-version='999'
+
+[org/gnome/mutter]
+center-new-windows=true
 """
 
 # The modifier names of xdotool's key syntax, as the keys that hold them.
