@@ -15,6 +15,16 @@ namespace {
 constexpr int kCommitInterval = 10; // ms
 constexpr int kCommits = 30;
 
+// Repaints the window's top-left pixel through the widget that paints it: a
+// parent covered there by an opaque child paints nothing, and a repaint of
+// nothing commits nothing.
+void repaintCorner(QWidget& window)
+{
+    QWidget* inner = window.childAt(0, 0);
+    QWidget& target = inner ? *inner : window;
+    target.repaint(QRect(target.mapFrom(&window, QPoint(0, 0)), QSize(1, 1)));
+}
+
 } // namespace
 
 void commitWhileConfigured(std::initializer_list<QWindow*> windows)
@@ -32,7 +42,7 @@ void commitWhileConfigured(std::initializer_list<QWindow*> windows)
     QObject::connect(timer, &QTimer::timeout, timer, [timer, watched, left = kCommits]() mutable {
         for (const QPointer<QWidget>& window : watched)
             if (window && window->isVisible())
-                window->repaint(0, 0, 1, 1);
+                repaintCorner(*window);
         if (--left == 0) {
             timer->stop();
             timer->deleteLater();

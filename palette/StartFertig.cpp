@@ -235,5 +235,5 @@ void TToolForm::keepAboveSurface(bool above)
     palette->setTransientParent(above ? m_surface->surfaceWindow() : nullptr);
     hide();
     show();
-    commitWhileConfigured({ palette });
+    commitWhileConfigured({ palette, m_surface->surfaceWindow() });
 }
