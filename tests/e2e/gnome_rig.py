@@ -23,8 +23,7 @@ from wayland_harness import PICTURES, WaylandSession, WindowState
 DISPLAY_NAME = "wayland-gnome"
 
 # Settings through GLib's key file back end: no dconf service is needed, and the Shell reads
-# them at its start. No animations: every change shows at once, as under sway; new windows
-# in the middle of the output, as sway puts them, away from the points the tests draw at.
+# them at its start. No animations: every change shows at once, as under sway.
 _SETTINGS = """[org/gnome/desktop/background]
 picture-uri='file://{desktop}'
 picture-uri-dark='file://{desktop}'
@@ -42,7 +41,7 @@ sources=[('xkb', '{layout}')]
 welcome-dialog-last-shown-version='999'
 
 [org/gnome/mutter]
-center-new-windows=true
+center-new-windows={centred}
 """
 
 # The modifier names of xdotool's key syntax, as the keys that hold them.
@@ -189,21 +188,25 @@ class GnomeSession(WaylandSession):
     """A private headless GNOME Shell with the known desktop picture as its background.
     `screenshot_permission` says whether the permission store holds the screenshot
     permission for programs without an application id, as the program is here: then the
-    portal asks no one; else the Shell shows its access dialog at the first request."""
+    portal asks no one; else the Shell shows its access dialog at the first request. With
+    `centred` the Shell puts new windows in the middle of the output, as sway does, instead
+    of its default near the top left corner."""
 
     rig = "GNOME"
 
     def __init__(self, width, height, portal=True, layout="us", xwayland=False,
-                 cursor_colour=None, screenshot_permission=True):
+                 cursor_colour=None, screenshot_permission=True, centred=False):
         super().__init__(width, height, portal, layout, xwayland, cursor_colour)
         self.screenshot_permission = screenshot_permission
+        self.centred = centred
         self.shot_count = 0
 
     # --- lifetime
 
     def _start_desktop(self):
         self._write(os.path.join(self._dir("home/.config/glib-2.0/settings"), "keyfile"),
-                    _SETTINGS.format(desktop=self.desktop_path, layout=self.layout))
+                    _SETTINGS.format(desktop=self.desktop_path, layout=self.layout,
+                                     centred="true" if self.centred else "false"))
         self._dir(os.path.join("home", PICTURES))
         self.env.update(GSETTINGS_BACKEND="keyfile", XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP="GNOME", XDG_PICTURES_DIR=self.pictures_dir)

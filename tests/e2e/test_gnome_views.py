@@ -1,5 +1,6 @@
 """The views of test_wayland_views under a headless GNOME Shell with the GNOME portal, the
-screenshot permission stored."""
+screenshot permission stored. The Shell puts the palette in the middle of the output, as
+sway does: its default corner lies under the points the views draw at."""
 
 import os
 import sys
@@ -11,5 +12,11 @@ from harness import main
 from test_wayland_views import views
 from wayland_harness import on_rig
 
+
+class CentredGnomeSession(GnomeSession):
+    def __init__(self, width, height, **options):
+        super().__init__(width, height, centred=True, **options)
+
+
 if __name__ == "__main__":
-    main([on_rig(views, GnomeSession)])
+    main([on_rig(views, CentredGnomeSession)])
