@@ -56,7 +56,7 @@ QFileDialog* TToolForm::SaveBMP()
     if (!m_saveBmp) {
         // Lives as long as the palette, so the last name is offered again.
         m_saveBmp = new QFileDialog(this, QStringLiteral("Bildschirminhalt speichern"));
-        // Qt's own dialog on every desktop, German like the program; set
+        // Qt's own dialog on every desktop, in the program's language; set
         // before anything else, as the dialog's widgets come from it.
         m_saveBmp->setOption(QFileDialog::DontUseNativeDialog);
         m_saveBmp->setObjectName(QStringLiteral("SaveBMP"));

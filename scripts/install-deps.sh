@@ -11,7 +11,7 @@ run_packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev libxcb1-dev libxcb-shm0-dev
-  # run; Qt's German texts of its dialogs; Qt's Wayland platform
+  # run; Qt's German texts of its dialogs (for a German locale); Qt's Wayland platform
   fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils qt6-translations-l10n qt6-wayland
 )
 test_packages=(
@@ -22,6 +22,9 @@ test_packages=(
   python3 clang clang-format libclang-rt-14-dev
   # the portal tests' own session bus
   dbus-daemon
+  # every locale generated, for the tests that run the program under de_DE, en_US and fr_FR (it
+  # decides from the variables alone; Qt warns at a locale that is not generated)
+  locales-all
   # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
   cups-daemon cups-client cups-filters-core-drivers
   # the Wayland tests: compositor and its X server, screenshots, clipboard, portals, and their

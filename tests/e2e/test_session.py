@@ -104,7 +104,7 @@ def no_display():
         base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
                 "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
                 "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(home, "no-bus"),
-                "LANG": "C.UTF-8"}
+                "LANG": "C.UTF-8", "LC_MESSAGES": "de_DE.UTF-8"}
         cases = (
             ("DISPLAY names no server", {"DISPLAY": ":nonexistent"}),
             ("DISPLAY is not set", {}),
