@@ -34,7 +34,8 @@ desktop-file-validate /usr/share/applications/com.kestrelworks.Scrawlpad.desktop
 grep -qx "Exec=/usr/bin/scrawlpad" /usr/share/applications/com.kestrelworks.Scrawlpad.desktop
 /usr/bin/scrawlpad --version
 # The installed program finds its English texts where the package put them.
-env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 /usr/bin/scrawlpad --help | grep -q '^Usage: scrawlpad'
+help="$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 /usr/bin/scrawlpad --help)"
+[[ "$help" == "Usage: scrawlpad"* ]]
 python3 "$root/tests/e2e/test_spine.py" --program /usr/bin/scrawlpad
 $sudo dpkg -r scrawlpad
 
