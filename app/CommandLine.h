@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
-#include <array>
 #include <optional>
 
+struct ProgramText;
+
 // The program's command line: `scrawlpad [--start] [--screen primary|pointer]`,
-// `scrawlpad --help`, `scrawlpad --version`. Options may also be written with one dash.
+// `scrawlpad --help`, `scrawlpad --version`, and Qt's own options (-platform,
+// -display, -style, -qwindowgeometry ... as QGuiApplication and QApplication
+// document them), which go on to Qt. Options may be written with one dash or
+// two; a value follows its option as the next argument or after "=".
 class CommandLine {
 public:
     enum class Request {
@@ -39,42 +42,45 @@ public:
     }
 
     // What to print for Help and Version (standard output) and for Mistake
-    // (standard error: the first mistake in German, then where help is to
-    // be had); empty otherwise. Qt's words in the help come in the language
-    // of the translation installed, so it needs an application object.
+    // (standard error: the first mistake, then a line saying where help is to
+    // be had), in the program's language (translated); empty otherwise.
     QString answer() const;
 
-private:
-    std::array<const QCommandLineOption*, 5> options() const
+    // The arguments to hand to QApplication: the program's name and Qt's
+    // options in their order, written as Qt reads them, a value attached with
+    // "=" as an argument of its own ("-platform=xcb" as "-platform", "xcb").
+    // The program's own options stay out, so that Qt never reads one of
+    // their values as an option of its own.
+    QStringList qtArguments() const
     {
-        return { &m_start, &m_screen, &m_help, &m_versionOption, &m_session };
+        return m_qtArguments;
     }
-    const QCommandLineOption* optionNamed(const QString& name) const;
-    bool given(const QCommandLineOption& option) const
-    {
-        return m_given.contains(&option);
-    }
-    // Takes in the options given and returns the first mistake, empty when
-    // there is none.
-    QString read(const QStringList& arguments);
-    // The option at `argument`, and its value after it where it takes one.
-    QString readOption(QStringList::const_iterator& argument, QStringList::const_iterator end);
-    // The value of an option given; a mistake when the option does not take it.
-    QString readValue(const QCommandLineOption& option, const QString& value);
 
-    // Only for the help text: its own reading says what is wrong in English
-    // until a translator is installed, which needs an application object.
-    QCommandLineParser m_parser;
-    QCommandLineOption m_start;
-    QCommandLineOption m_screen;
-    QCommandLineOption m_help;
-    QCommandLineOption m_versionOption;
-    // A session manager restarts the program with "-session <id>", which
-    // QGuiApplication takes for itself.
-    QCommandLineOption m_session;
+    // The value last given to an option that takes one, the program's own or
+    // Qt's, by its long name without dashes ("platform", "display"); none
+    // when the option was not given.
+    std::optional<QString> value(QStringView name) const;
+
+private:
+    struct Given {
+        QString name; // long name without dashes
+        QString value;
+    };
+
+    // Takes in the options given; sets the first mistake, if any.
+    void read(const QStringList& arguments);
+    // The option at `argument`, and its value after it where it takes one;
+    // false after a mistake.
+    bool readOption(QStringList::const_iterator& argument, QStringList::const_iterator end);
+    bool given(const char* name) const;
+    void mistake(const ProgramText& text, const QString& argument);
+    QString helpText() const;
+
     QString m_version;
-    QList<const QCommandLineOption*> m_given;
-    QString m_mistake;
+    QList<Given> m_given;
+    QStringList m_qtArguments;
+    const ProgramText* m_mistake = nullptr;
+    QString m_mistakeArgument;
     std::optional<int> m_screenMode;
     Request m_request = Request::Run;
 };

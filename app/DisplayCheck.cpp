@@ -1,5 +1,7 @@
 #include "app/DisplayCheck.h"
 
+#include "app/ProgramTexts.h"
+
 #include <cstdlib>
 #include <string_view>
 #include <xcb/xcb.h>
@@ -12,15 +14,24 @@ std::string_view environment(const char* name)
     return value ? value : "";
 }
 
-bool onlyX11()
+bool onlyX11(const std::string& platform)
 {
-    const std::string_view platform = environment("QT_QPA_PLATFORM");
     if (platform.empty())
         return environment("XDG_SESSION_TYPE") != "wayland";
     // "xcb" or "xcb:option=value"; a list such as "xcb;offscreen" falls back.
     if (platform.find(';') != std::string_view::npos)
         return false;
-    return platform.substr(0, platform.find(':')) == "xcb";
+    return std::string_view(platform).substr(0, platform.find(':')) == "xcb";
+}
+
+std::string problem(const ProgramText& text)
+{
+    return translated(text).toStdString();
+}
+
+std::string problem(const ProgramText& text, const std::string& named)
+{
+    return translated(text).arg(QString::fromStdString(named)).toStdString();
 }
 
 } // namespace
@@ -39,25 +50,27 @@ void chooseSessionPlatform()
         setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
 }
 
-std::optional<std::string> displayProblem()
+std::optional<std::string> displayProblem(const DisplayOptions& options)
 {
-    if (!onlyX11())
+    const std::string platform
+        = options.platform ? options.platform->toStdString() : std::string(environment("QT_QPA_PLATFORM"));
+    if (!onlyX11(platform))
         return std::nullopt;
-    // The screen number is the one Qt takes from DISPLAY too. libxcb refuses
-    // a screen the server does not have, but reads a number past the range of
-    // int as a negative one and lets that through, on which Qt crashes.
+    const std::string display
+        = options.display ? options.display->toStdString() : std::string(environment("DISPLAY"));
+    // The screen number is the one Qt takes from the display's name too.
+    // libxcb refuses a screen the server does not have, but reads a number
+    // past the range of int as a negative one and lets that through, on
+    // which Qt crashes.
     int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), &screen);
     const int error = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
     const bool noScreen = error == XCB_CONN_CLOSED_INVALID_SCREEN || (error == 0 && screen < 0);
     if (error == 0 && !noScreen)
         return std::nullopt;
-    const std::string_view display = environment("DISPLAY");
     if (display.empty())
-        return "keine Verbindung zum X-Server: DISPLAY ist nicht gesetzt.";
-    const std::string named = " (DISPLAY=" + std::string(display) + ").";
-    if (!noScreen)
-        return "keine Verbindung zum X-Server" + named;
-    return "der X-Server hat den in DISPLAY genannten Bildschirm nicht" + named;
+        return problem(Texts::DisplayUnset);
+    const std::string named = (options.display ? "-display " : "DISPLAY=") + display;
+    return problem(noScreen ? Texts::DisplayScreenMissing : Texts::DisplayUnreachable, named);
 }

@@ -1,6 +1,7 @@
 #include "app/MeldForm.h"
 
 #include "app/Allgemein.h"
+#include "app/ProgramTexts.h"
 #include "app/WorkScreen.h"
 #include "controls/TShadowLabel.h"
 
@@ -24,7 +25,7 @@ TMeldForm::TMeldForm(QWidget* parent)
             | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("MeldForm"));
-    setWindowTitle(QStringLiteral("Information"));
+    setWindowTitle(translated(Texts::InformationCaption));
     setFixedSize(313, 97);
     setFont(QFont(QStringLiteral("Arial"), 8));
     QPalette schwarz = palette();

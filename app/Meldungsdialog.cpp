@@ -1,5 +1,6 @@
 #include "app/Meldungsdialog.h"
 
+#include "app/ProgramTexts.h"
 #include "app/WorkScreen.h"
 
 #include <QMessageBox>
@@ -46,11 +47,11 @@ void Meldungsdialog(const QString& text, Meldungsart art, QWidget* owner,
     if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setIcon(fehler ? QMessageBox::Critical : QMessageBox::Information);
-    box.setWindowTitle(fehler ? QStringLiteral("Fehler") : QStringLiteral("Information"));
+    box.setWindowTitle(translated(fehler ? Texts::ErrorCaption : Texts::InformationCaption));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     // Our own button rather than QMessageBox::Ok, whose text a translator could change.
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(translated(Texts::OkButton), QMessageBox::AcceptRole));
     if (closesAfter)
         QTimer::singleShot(*closesAfter, &box, &QMessageBox::reject);
     box.exec();

@@ -1,5 +1,6 @@
 #include "output/BildSpeichern.h"
 
+#include "app/ProgramTexts.h"
 #include "output/ImageWriters.h"
 #include "output/ReplacingFile.h"
 
@@ -41,7 +42,7 @@ Writer writerFor(ImageFileFormat format)
 
 SaveResult failure(const QString& fileName, const QString& reason)
 {
-    return { QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden: %2.").arg(fileName, reason) };
+    return { translated(Texts::FileNotSaved).arg(fileName, reason) };
 }
 
 } // namespace
@@ -63,7 +64,7 @@ std::optional<ImageFileFormat> imageFileFormat(const QString& fileName)
 
 QString invalidExtensionMessage()
 {
-    return QStringLiteral("Speichern fehlgeschlagen wegen ungültiger Dateinamenserweiterung.");
+    return translated(Texts::InvalidExtension);
 }
 
 SaveResult BildSpeichern(const QImage& bitmap, const QString& fileName)
@@ -72,7 +73,7 @@ SaveResult BildSpeichern(const QImage& bitmap, const QString& fileName)
     if (!format)
         return { invalidExtensionMessage() };
     if (bitmap.isNull())
-        return failure(fileName, QStringLiteral("das Bild ist leer"));
+        return failure(fileName, translated(Texts::EmptyPicture));
 
     const WaitCursor waitCursor;
     const QImage picture

@@ -18,7 +18,8 @@ std::optional<ImageFileFormat> imageFileFormat(const QString& fileName);
 QString invalidExtensionMessage();
 
 // The outcome of a save. An empty message means the file was written;
-// otherwise the message is the German text for the user's error box.
+// otherwise the message is the text for the user's error box, in the
+// program's language.
 struct SaveResult {
     QString message;
 

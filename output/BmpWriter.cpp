@@ -1,3 +1,4 @@
+#include "app/ProgramTexts.h"
 #include "output/ImageWriters.h"
 #include "output/ReplacingFile.h"
 
@@ -49,7 +50,7 @@ QString writeBmp(const QImage& picture, ReplacingFile& file)
     const std::size_t rowBytes = (std::size_t(picture.width()) * 3 + 3) & ~std::size_t(3);
     const std::size_t pixelBytes = rowBytes * std::size_t(picture.height());
     if (pixelBytes > std::numeric_limits<std::uint32_t>::max() - headersSize)
-        return QStringLiteral("das Bild ist zu groß für eine BMP-Datei");
+        return translated(Texts::BmpTooLarge);
 
     const auto header = headers(picture, std::uint32_t(pixelBytes));
     if (!file.write(header.data(), header.size()))

@@ -1,6 +1,7 @@
 #include "output/DrucSpez.h"
 
 #include "app/Allgemein.h"
+#include "app/ProgramTexts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -77,13 +78,13 @@ DruckErgebnis SeiteDrucken(QPrinter& drucker, const Drucklage& lage, const QImag
     drucker.setDocName(QString());
     QPainter leinwand;
     if (!leinwand.begin(&drucker))
-        return { QStringLiteral("Der Druckauftrag konnte nicht gestartet werden.") };
+        return { translated(Texts::PrintNotStarted) };
     DruckerMassstabSetzen(leinwand, drucker);
     int links = lage.links;
     int oben = lage.oben;
     DruckerRandKorrigieren(drucker, links, oben);
     BitmapDrucken(leinwand, { links, oben, links + lage.breite, oben + lage.hoehe }, bild);
     if (!leinwand.end())
-        return { QStringLiteral("Der Ausdruck konnte nicht an den Drucker übergeben werden.") };
+        return { translated(Texts::PrintNotHandedOver) };
     return {};
 }

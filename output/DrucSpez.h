@@ -58,7 +58,8 @@ struct Drucklage {
 Drucklage DrucklageAusZentimetern(double links, double oben, double breite, double hoehe);
 
 // The outcome of a print. An empty message means the page went to the
-// printer; otherwise it is the German text for the user's error box.
+// printer; otherwise it is the text for the user's error box, in the
+// program's language.
 struct DruckErgebnis {
     QString message;
 

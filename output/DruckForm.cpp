@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/MeldForm.h"
 #include "app/Meldungsdialog.h"
+#include "app/ProgramTexts.h"
 #include "app/WorkScreen.h"
 #include "controls/Accessibility.h"
 #include "controls/TBitBtn2.h"
@@ -181,12 +182,10 @@ void TDruckForm::FormActivate()
 void TDruckForm::DruckBtnClick()
 {
     if (!DruckerEingerichtet(Drucker())) {
-        Meldungsdialog(QStringLiteral("Es ist kein Drucker eingerichtet. Über „Einrichten...“ lässt "
-                                      "sich ein Drucker oder eine PDF-Datei wählen."),
-            Meldungsart::Fehler);
+        Meldungsdialog(translated(Texts::NoPrinterSetUp), Meldungsart::Fehler);
         return;
     }
-    MeldForm->MeldungZeigen(QStringLiteral("Ausdruck wird vorbereitet.||Bitte warten."));
+    MeldForm->MeldungZeigen(translated(Texts::PreparingPrintout));
     const Drucklage lage = DrucklageAusZentimetern(
         LiRandEdit->WertLesen(), ObRandEdit->WertLesen(), BreiteEdit->WertLesen(), HoeheEdit->WertLesen());
     const DruckErgebnis ergebnis = SeiteDrucken(Drucker(), lage, m_ausgabe);
@@ -202,13 +201,13 @@ void TDruckForm::DrEinrBtnClick()
 {
     QPrintDialog einrichten(&Drucker(), this);
     einrichten.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    einrichten.setWindowTitle(QStringLiteral("Drucker einrichten"));
+    einrichten.setWindowTitle(translated(Texts::PrinterSetUpCaption));
     einrichten.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // Qt's dialog names its button after printing; here it only takes the
     // printer and its settings, and "Drucken" of this dialog prints.
     if (auto* knoepfe = einrichten.findChild<QDialogButtonBox*>()) {
         if (QPushButton* ok = knoepfe->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
+            ok->setText(translated(Texts::OkButton));
     }
     einrichten.exec();
     DruckerInfoAnzeigen();
@@ -256,10 +255,10 @@ int DruckenAusfuehren(TDruckForm& dialog, const QImage& ausgabe)
 QString DruckerInfoText(const QString& geraet, const QString& anschluss)
 {
     if (geraet.isEmpty())
-        return QStringLiteral("- Kein Drucker -");
+        return translated(Texts::NoPrinter);
     if (anschluss.isEmpty())
         return geraet;
-    return geraet + QStringLiteral(" an ") + anschluss;
+    return translated(Texts::PrinterAt).arg(geraet, anschluss);
 }
 
 DruckerAngaben DruckerAngabenLesen(const QPrinter& drucker)

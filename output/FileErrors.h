@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <sys/types.h>
 
-// Why a file could not be written, in the user's words: the system's error
-// numbers, and what else than a file may stand under the name.
+// Why a file could not be written, in the user's words and the program's
+// language: the system's error numbers, and what else than a file may stand
+// under the name.
 QString systemReason(int error);
 QString kindReason(mode_t type);
 

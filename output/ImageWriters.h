@@ -8,7 +8,7 @@ class ReplacingFile;
 // The encoders behind BildSpeichern. Each takes a picture in
 // QImage::Format_RGB32 and writes the whole file into `file`. They return an
 // empty string when the picture was encoded, otherwise the encoder's reason
-// in German; a failure of the file itself is told by the file.
+// in the program's language; a failure of the file itself is told by the file.
 
 // PNG: colour type RGB, 8 bits per channel, no alpha, not interlaced, zlib level 5,
 // with libpng's choice of row filters. Deflated on all processor threads.

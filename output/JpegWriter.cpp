@@ -1,3 +1,4 @@
+#include "app/ProgramTexts.h"
 #include "output/ImageWriters.h"
 #include "output/ReplacingFile.h"
 
@@ -123,6 +124,5 @@ QString writeJpeg(const QImage& picture, ReplacingFile& file)
     jpeg_destroy_compress(&context->compressor);
     if (encoded)
         return {};
-    return QStringLiteral("die JPEG-Kodierung ist fehlgeschlagen (%1)")
-        .arg(QString::fromUtf8(context->message));
+    return translated(Texts::JpegFailed).arg(QString::fromUtf8(context->message));
 }

@@ -1,3 +1,4 @@
+#include "app/ProgramTexts.h"
 #include "gdi/Parallel.h"
 #include "output/ImageWriters.h"
 #include "output/PngRowFilter.h"
@@ -377,7 +378,7 @@ QString writePng(const QImage& picture, ReplacingFile& file, unsigned threads)
     PngContext context { &file, {} };
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, onError, onWarning);
     if (!png)
-        return QStringLiteral("der PNG-Kodierer ließ sich nicht anlegen");
+        return translated(Texts::PngNotCreated);
     png_infop info = png_create_info_struct(png);
     bool encoded = false;
     if (info)
@@ -387,8 +388,7 @@ QString writePng(const QImage& picture, ReplacingFile& file, unsigned threads)
     png_destroy_write_struct(&png, &info);
     if (encoded)
         return {};
-    return QStringLiteral("die PNG-Kodierung ist fehlgeschlagen (%1)")
-        .arg(QString::fromUtf8(context.message));
+    return translated(Texts::PngFailed).arg(QString::fromUtf8(context.message));
 }
 
 QString writePng(const QImage& picture, ReplacingFile& file)

@@ -45,7 +45,7 @@ public:
     {
         return !m_failure.isEmpty();
     }
-    // The reason for the first failure, in German, for the user.
+    // The reason for the first failure, in the program's language, for the user.
     QString failureReason() const
     {
         return m_failure;

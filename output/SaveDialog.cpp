@@ -9,7 +9,7 @@ SaveDialog::SaveDialog(QWidget* parent, const QString& caption, const QString& f
     : QFileDialog(parent, caption)
     , m_fallbackSuffix(fallbackSuffix)
 {
-    // Qt's own dialog on every desktop, German like the program; set before
+    // Qt's own dialog on every desktop, in the program's language; set before
     // anything else, as the dialog's widgets come from it.
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);

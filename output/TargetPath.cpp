@@ -1,5 +1,6 @@
 #include "output/TargetPath.h"
 
+#include "app/ProgramTexts.h"
 #include "output/FileErrors.h"
 
 #include <QFile>
@@ -146,9 +147,7 @@ bool TargetPath::followLink(const std::string& name, const struct stat& link, st
         return fail(errno);
     if (sharedFolder(folder)) {
         if (link.st_uid != m_user && link.st_uid != folder.st_uid)
-            return refuse(QStringLiteral("„%1“ ist ein symbolischer Verweis eines anderen Benutzers "
-                                         "in einem Ordner, in den alle schreiben dürfen")
-                              .arg(QFile::decodeName(name.c_str())));
+            return refuse(translated(Texts::ForeignLink).arg(QFile::decodeName(name.c_str())));
         m_sharedLeft.push_back({ folder.st_dev, folder.st_ino });
     }
     std::string text;
@@ -178,8 +177,7 @@ void TargetPath::arrive(const std::string& name, const struct stat* status)
     const bool backInShared = std::any_of(m_sharedLeft.begin(), m_sharedLeft.end(),
         [&](const FolderId& id) { return id.device == folder.st_dev && id.inode == folder.st_ino; });
     if (folder.st_uid != m_user && !backInShared)
-        refuse(QStringLiteral("ein symbolischer Verweis in einem Ordner, in den alle schreiben dürfen, "
-                              "führt in einen Ordner eines anderen Benutzers"));
+        refuse(translated(Texts::LinkToForeignFolder));
 }
 
 bool TargetPath::fail(int error)

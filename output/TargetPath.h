@@ -39,7 +39,7 @@ public:
     {
         return !m_failure.isEmpty();
     }
-    // The reason the target cannot be written, in German, for the user.
+    // The reason the target cannot be written, in the program's language, for the user.
     QString failureReason() const
     {
         return m_failure;

@@ -53,9 +53,10 @@ foreach(size 48 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/scrawlpad-${size}.png
     DESTINATION ${SCRAWLPAD_ICON_DIR}/${size}x${size}/apps RENAME ${SCRAWLPAD_APP_ID}.png)
 endforeach()
-# Not read from there: the user copies it beside the settings file.
+# The program reads it from there when the user's language is not German and
+# the user has no translation file of their own.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/translations/scrawlpad_translation_en.ini
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/scrawlpad/translations)
+  DESTINATION ${SCRAWLPAD_TRANSLATIONS_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${SCRAWLPAD_DOC_DIR})
 
 # The manual the info box's help button opens: the README's parts for users
@@ -107,7 +108,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "colours, pen, eraser, lines, arrows, rectangles, ellipses, text and stamps,\n"
   "zoom view, magnifier and area measurement. The result can be saved as a\n"
   "PNG, JPEG or BMP file, copied to the clipboard or printed. A small tool\n"
-  "palette with German texts stays on top of all windows.")
+  "palette stays on top of all windows; its texts are German for a German\n"
+  "locale and English for any other.")
 set(CPACK_PACKAGE_VERSION ${SCRAWLPAD_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

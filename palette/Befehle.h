@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramTexts.h"
 #include "settings/Uebersetzungstabelle.h"
 
 #include <QKeyCombination>
@@ -59,7 +60,7 @@ struct Befehlseintrag {
     // The info box's shortcut list: what the keys do, or nullptr when the
     // list leaves the row out; and the keys it names where they are not the
     // shortcut (zooming out, whose keys the key handlers take), or none.
-    const char* listed;
+    const ProgramText* listed;
     QKeyCombination listedKeys;
 };
 
@@ -75,7 +76,8 @@ std::vector<Uebersetzungseintrag> commandTranslations();
 
 // The lines of the info box's shortcut list, "keys<Tab>what they do", in the
 // order of the menu. Adjacent rows that do the same share a line
-// ("Strg+1 bis 4").
+// ("Strg+1 bis 4"). In the program's language.
 QStringList shortcutList();
-// A shortcut as the German keyboard names it: "Strg+Rückschritt", "Umschalt+Alt+R".
+// A shortcut with the keys' names of the program's language, in German as the
+// German keyboard names them: "Strg+Rücktaste", "Umschalt+Alt+R".
 QString shortcutText(QKeyCombination shortcut);

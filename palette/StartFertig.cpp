@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
 #include "app/ProcessMemory.h"
+#include "app/ProgramTexts.h"
 #include "app/WorkScreen.h"
 #include "drawing/ScreenCapture.h"
 #include "palette/ConfigureCommits.h"
@@ -27,14 +28,12 @@ namespace {
 
 QString unreadableScreenMessage()
 {
-    return QStringLiteral("Der Bildschirm kann nicht gelesen werden. Es wurde kein Bild aufgenommen.");
+    return translated(Texts::ScreenUnreadable);
 }
 
 QString refusedScreenMessage()
 {
-    return QStringLiteral("Der Desktop hat das Bild des Bildschirms verweigert; es wurde kein Bild "
-                          "aufgenommen. Ob Programme Bildschirmfotos aufnehmen dürfen, wird in den "
-                          "Einstellungen des Desktops festgelegt, meist unter „Datenschutz“ oder „Apps“.");
+    return translated(Texts::ScreenRefused);
 }
 
 // GNOME Shell still shows a window it mapped only a moment ago in a picture

@@ -1,4 +1,5 @@
-// Replacing the built-in texts from a translation file next to the program.
+// Replacing the built-in texts of the controls from the translation file of the
+// program's language: the user's own, or the installed English one.
 #include "palette/Uebersetzung.h"
 
 #include "app/Forms.h"
@@ -45,7 +46,7 @@ void UebersetzungAnwenden(const Uebersetzungsdatei& datei, const Uebersetzungsse
 
 void TToolForm::UebersetzungLaden()
 {
-    const std::optional<Uebersetzungsdatei> datei = Uebersetzungsdatei::Oeffnen(UebersetzungsdateiPfad());
+    const std::optional<Uebersetzungsdatei> datei = UebersetzungsdateiLesen();
     if (!datei)
         return;
     // The save dialog is made on first use; its title and filter are texts of the file too.

@@ -13,7 +13,7 @@ run_packages=(
   qt6-base-dev libpng-dev libjpeg-dev zlib1g-dev libxcb1-dev libxcb-shm0-dev
   # the manual's HTML pages
   python3-markdown
-  # run; Qt's German texts of its dialogs; Qt's Wayland platform
+  # run; Qt's German texts of its dialogs (for a German locale); Qt's Wayland platform
   fonts-liberation2 fonts-dejavu-core libgl1 xdg-utils qt6-translations-l10n qt6-wayland
 )
 test_packages=(
@@ -26,6 +26,9 @@ test_packages=(
   dbus-daemon
   # the screen reader test: the accessibility bus and its registry, read with the system Python
   at-spi2-core python3-pyatspi
+  # every locale generated, for the tests that run the program under de_DE, en_US and fr_FR (it
+  # decides from the variables alone; Qt warns at a locale that is not generated)
+  locales-all
   # the print tests' own CUPS: scheduler, client tools and the PDF printer's filter
   cups-daemon cups-client cups-filters-core-drivers
   # the Wayland tests: compositor and its X server, screenshots, clipboard, portals, and their

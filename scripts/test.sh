@@ -63,6 +63,9 @@ grep -qx "Exec=/usr/bin/scrawlpad" /usr/share/applications/com.kestrelworks.Scra
 /usr/bin/scrawlpad --version
 test -s /usr/share/scrawlpad/manual/manual-de.html
 test -s /usr/share/scrawlpad/manual/manual-en.html
+# The installed program finds its English texts where the package put them.
+help="$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 /usr/bin/scrawlpad --help)"
+[[ "$help" == "Usage: scrawlpad"* ]]
 python3 "$root/tests/e2e/test_spine.py" --program /usr/bin/scrawlpad
 $sudo dpkg -r scrawlpad
 

@@ -2,8 +2,10 @@
 
 #include "app/Meldungsdialog.h"
 #include "app/ProgramRun.h"
+#include "app/ProgramTexts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +23,11 @@ std::function<bool(const QUrl&)>& opener()
 
 QString ProgrammVerzeichnis()
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // Before the application object, as the language is chosen: the file that Qt takes too.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(program).path() + QLatin1Char('/');
 }
 
 void DokumentOeffnen(const QString& ziel, QWidget* owner)
@@ -48,9 +54,7 @@ void DokumentOeffnen(const QString& ziel, QWidget* owner)
 
 QString DokumentFehlerText(const QString& ziel)
 {
-    return ziel
-        + QStringLiteral(" kann nicht geöffnet werden. Sie benötigen einen Internet-Browser (z.B. Internet "
-                         "Explorer oder Firefox) um dieses Dokument anzusehen.");
+    return translated(Texts::DocumentFailed).arg(ziel);
 }
 
 void setDocumentOpener(std::function<bool(const QUrl&)> replacement)

@@ -8,7 +8,7 @@
 class QWidget;
 
 // The folder of the running program file, with a trailing "/". The current
-// working directory plays no part. Needs a QCoreApplication.
+// working directory plays no part. Also before the QCoreApplication exists.
 QString ProgrammVerzeichnis();
 
 // Opens a web address or a document path in the program the desktop has for
@@ -19,8 +19,8 @@ QString ProgrammVerzeichnis();
 // still shown, and nothing else happens.
 void DokumentOeffnen(const QString& ziel, QWidget* owner = nullptr);
 
-// The error text for a target that could not be opened; it starts with the
-// target exactly as given.
+// The error text for a target that could not be opened, with the target
+// exactly as given; the German text starts with it.
 QString DokumentFehlerText(const QString& ziel);
 
 // While an opener is set, DokumentOeffnen hands it the address instead of

@@ -1,6 +1,7 @@
 #include "settings/Einstellungsspeicher.h"
 
 #include "app/Allgemein.h"
+#include "app/ProgramTexts.h"
 #include "output/ReplacingFile.h"
 
 #include <QFile>
@@ -147,9 +148,7 @@ QString& gesetzteDatei()
 
 SaveResult fehlschlag(const QString& pfad, const QString& grund)
 {
-    return {
-        QStringLiteral("Die Einstellungen konnten nicht in „%1“ gespeichert werden: %2.").arg(pfad, grund)
-    };
+    return { translated(Texts::SettingsNotSaved).arg(pfad, grund) };
 }
 
 } // namespace

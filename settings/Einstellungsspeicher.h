@@ -97,7 +97,8 @@ Einstellungen EinstellungenLesen(const QString& pfad, const Einstellungen& vorga
 // replaced only by a completely written new one: after a failure it is
 // there byte for byte as before. A link is followed to the file it names;
 // anything but a regular file there (a device, FIFO, socket or folder) is
-// refused and left alone. The message of a failure is German, for the user.
+// refused and left alone. The message of a failure is in the program's
+// language, for the user.
 [[nodiscard]] SaveResult EinstellungenSchreiben(const Einstellungen& werte);
 [[nodiscard]] SaveResult EinstellungenSchreiben(const QString& pfad, const Einstellungen& werte);
 

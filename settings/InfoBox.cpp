@@ -7,8 +7,11 @@
 #include "controls/TShadowLabel.h"
 #include "settings/DokumentOeffnen.h"
 #include "settings/EinstellungenForm.h"
+#include "settings/Uebersetzungsdatei.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -71,17 +74,32 @@ QPixmap bildLaden(const QString& pfad, QSize groesse)
     return QPixmap(pfad).scaled(groesse, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-const QString ueberText = QStringLiteral(
-    "Bildschirm einfrieren, markieren, zeichnen, beschriften und messen; das Ergebnis "
-    "drucken, als PNG-, JPEG- oder BMP-Datei speichern oder in die Zwischenablage kopieren.\n\n"
-    "Copyright © 2009 Kestrelworks. Alle Rechte vorbehalten.\n"
-    "Übersetzungen: scrawlpad_translation.ini im Programmordner.");
+QString ueberText()
+{
+    return translated(Texts::About) + QStringLiteral("\n\n") + translated(Texts::Copyright) + u'\n'
+        + translated(Texts::TranslationsPointer);
+}
 
-// The shortcut list comes from the palette, which knows its commands; the box frames it.
-const QString shortcutHeading = QStringLiteral("Tastenkürzel\n\n");
-const QString shiftNote = QStringLiteral(
-    "\n\nMit gedrückter Umschalttaste folgen Linien 45-Grad-Schritten, Rechtecke und Ellipsen werden "
-    "zu Quadraten und Kreisen.");
+// A folder as the user reads it: the home folder as "~".
+QString shownFolder(const QString& path)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).path());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home != u"/" && (folder == home || folder.startsWith(home + u'/')))
+        return u'~' + folder.mid(home.size());
+    return folder;
+}
+
+// Where a translation file is looked for, in the order of the search, and
+// what the program speaks without one.
+QString translationNote()
+{
+    QString note = QStringLiteral("\n\n") + translated(Texts::TranslationsHeading) + QStringLiteral("\n\n")
+        + translated(Texts::TranslationFolders) + u'\n';
+    for (const QString& candidate : translationFileCandidates())
+        note += QStringLiteral("  ") + shownFolder(candidate) + u'\n';
+    return note + u'\n' + translated(Texts::LanguageRule);
+}
 
 } // namespace
 
@@ -99,7 +117,7 @@ TInfoBox::TInfoBox(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("InfoBox"));
-    setWindowTitle(QStringLiteral("Info"));
+    setWindowTitle(translated(Texts::InfoCaption));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(536, 565);
@@ -135,7 +153,7 @@ void TInfoBox::ObererTeilErzeugen()
     Panel2->setPalette(palette);
 
     VersionLabel = textLabel(Panel2, "VersionLabel", 8, 4);
-    Memo1 = memo(Panel2, "Memo1", { 8, 24, 417, 105 }, ueberText);
+    Memo1 = memo(Panel2, "Memo1", { 8, 24, 417, 105 }, ueberText());
     Memo1->setFrameStyle(QFrame::NoFrame);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -145,7 +163,7 @@ void TInfoBox::ObererTeilErzeugen()
     farbeSetzen(Memo1, QPalette::Text, Qt::black);
 
     Label2 = textLabel(Panel1, "Label2", 72, 172);
-    Label2->setText(QStringLiteral("Internet:"));
+    Label2->setText(translated(Texts::WebLabel));
     Label1 = linkLabel(Panel1, "Label1", 120, 172);
     connect(Label1, &LinkLabel::clicked, this, &TInfoBox::Label1Click);
 
@@ -224,9 +242,12 @@ void TInfoBox::InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen)
 
 void TInfoBox::setShortcutList(const QStringList& lines)
 {
-    Memo2->setPlainText(shortcutHeading + lines.join(QLatin1Char('\n')) + shiftNote);
+    // The shortcut list comes from the palette, which knows its commands; the box frames it.
+    const QString heading = translated(Texts::ShortcutsHeading);
+    Memo2->setPlainText(heading + QStringLiteral("\n\n") + lines.join(u'\n') + QStringLiteral("\n\n")
+        + translated(Texts::ShiftNote) + translationNote());
     // Its heading names the list for screen readers.
-    Memo2->setAccessibleName(shortcutHeading.trimmed());
+    Memo2->setAccessibleName(heading);
 }
 
 void TInfoBox::FormCreate()
@@ -234,7 +255,7 @@ void TInfoBox::FormCreate()
     Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     TitelLabel->setText(QGuiApplication::applicationDisplayName());
     TitelLabel->adjustSize();
-    VersionLabel->setText(QStringLiteral("Version ") + QLatin1StringView(Versionstext));
+    VersionLabel->setText(translated(Texts::VersionLine).arg(QLatin1StringView(Versionstext)));
     VersionLabel->adjustSize();
 }
 

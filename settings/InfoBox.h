@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramTexts.h"
 #include "controls/LinkLabel.h"
 #include "settings/Manual.h"
 
@@ -27,10 +28,10 @@ struct Infoeinstellungen {
     QString produktHost = QStringLiteral("www.scrawlpad.example");
     // The advertised external offering.
     QString angebotAdresse = QStringLiteral("https://www.bildablage.example/");
-    QString angebotUeberschrift = QStringLiteral("Unsere Empfehlung:");
-    QString angebotTitel = QStringLiteral("Bildablage: Ihre Bildschirmfotos sicher im Netz");
-    QString angebotSlogan = QStringLiteral("Markiert, gespeichert, geteilt.");
-    QString angebotVerweis = QStringLiteral("Jetzt ansehen");
+    QString angebotUeberschrift = translated(Texts::OfferHeading);
+    QString angebotTitel = translated(Texts::OfferTitle);
+    QString angebotSlogan = translated(Texts::OfferSlogan);
+    QString angebotVerweis = translated(Texts::OfferLink);
     QString angebotBild = QStringLiteral(":/icon/scrawlpad.png");
     QString angebotVerweisBild = QStringLiteral(":/toolbar/34.png");
     // The folder of the manual the help button opens; where it holds no page
@@ -46,7 +47,8 @@ QString Hilfeseite(const Infoeinstellungen& einstellungen);
 // The info box: icon, title and version, the product's web site, two text
 // panels, an advertising panel and the ways to the settings dialog and the
 // help, the installed manual or else the online page. Created once at
-// start-up; closing only hides it. Every text shows as plain text.
+// start-up; closing only hides it. Every text shows as plain text, in the
+// program's language.
 class TInfoBox : public QDialog {
     Q_OBJECT
 public:
@@ -54,7 +56,8 @@ public:
 
     // Takes over addresses, texts and pictures; the labels show them at once.
     void InfoeinstellungenSetzen(const Infoeinstellungen& einstellungen);
-    // The shortcuts Memo2 lists, one "keys<Tab>what they do" a line.
+    // The shortcuts Memo2 lists, one "keys<Tab>what they do" a line; after
+    // them Memo2 names the folders searched for a translation file.
     void setShortcutList(const QStringList& lines);
     // The program's language, which picks the manual's page; German until
     // the program is set to another.

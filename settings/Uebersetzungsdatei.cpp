@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,13 @@ QString& pfadErsatz()
     return pfad;
 }
 
+// The file at pfadErsatz as it was read when it was set with its contents.
+std::optional<std::optional<Uebersetzungsdatei>>& gelesen()
+{
+    static std::optional<std::optional<Uebersetzungsdatei>> datei;
+    return datei;
+}
+
 } // namespace
 
 QString DateitextDekodieren(const QByteArray& bytes)
@@ -178,10 +186,8 @@ QStringList translationFileCandidates()
     return candidates;
 }
 
-QString UebersetzungsdateiPfad()
+QString usersTranslationFile()
 {
-    if (!pfadErsatz().isEmpty())
-        return pfadErsatz();
     for (const QString& candidate : translationFileCandidates()) {
         if (QFileInfo(candidate).isFile())
             return candidate;
@@ -189,7 +195,28 @@ QString UebersetzungsdateiPfad()
     return QString();
 }
 
+QString UebersetzungsdateiPfad()
+{
+    if (!pfadErsatz().isEmpty())
+        return pfadErsatz();
+    return usersTranslationFile();
+}
+
 void setTranslationFilePath(const QString& path)
 {
     pfadErsatz() = path;
+    gelesen().reset();
+}
+
+void setTranslationFile(const QString& path, std::optional<Uebersetzungsdatei> file)
+{
+    pfadErsatz() = path;
+    gelesen() = std::move(file);
+}
+
+std::optional<Uebersetzungsdatei> UebersetzungsdateiLesen()
+{
+    if (gelesen())
+        return *gelesen();
+    return Uebersetzungsdatei::Oeffnen(UebersetzungsdateiPfad());
 }

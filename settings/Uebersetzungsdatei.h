@@ -43,6 +43,12 @@ public:
     // written with nothing after "=" gives an empty text.
     QString UebersetzungLesen(const QString& schluessel) const;
 
+    // Every entry: the value by case-folded key.
+    const QHash<QString, QString>& values() const
+    {
+        return m_werte;
+    }
+
 private:
     // Values by case-folded key.
     QHash<QString, QString> m_werte;
@@ -61,12 +67,22 @@ inline constexpr int UebersetzungHoechstlaenge = 2047;
 // those of $XDG_DATA_DIRS (by default ~/.local/share, /usr/local/share,
 // /usr/share).
 QStringList translationFileCandidates();
-// The file's full path: the first candidate that is a regular file, empty
-// when none is; a path that a test has put in its place instead.
+// The user's own translation file: the first candidate that is a regular
+// file, empty when none is.
+QString usersTranslationFile();
+// The file's full path that the palette's load reads: the one set with
+// setTranslationFilePath, else the user's own file.
 QString UebersetzungsdateiPfad();
-// Tests point the palette's load at a file of their own; an empty path
-// restores the program folder.
+// Points the palette's load at a file, which it reads then: tests at one of
+// their own. An empty path restores the search of usersTranslationFile.
 void setTranslationFilePath(const QString& path);
+// Points the palette's load at a file already read, as the program's start
+// does with the file of its language (useLanguage), so that the file is read
+// once per run: nothing stands for no regular file there.
+void setTranslationFile(const QString& path, std::optional<Uebersetzungsdatei> file);
+// The file for the palette's load: as it was read by setTranslationFile, else
+// read now from UebersetzungsdateiPfad(); nothing when no file is there.
+std::optional<Uebersetzungsdatei> UebersetzungsdateiLesen();
 
 // Text of the file's bytes: UTF-8 when they are valid UTF-8 (a leading byte
 // order mark dropped), otherwise Windows-1252.

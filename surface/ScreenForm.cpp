@@ -3,6 +3,7 @@
 #include "app/Allgemein.h"
 #include "app/KeyPreview.h"
 #include "app/PointerShapes.h"
+#include "app/ProgramTexts.h"
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
 #include "drawing/ToolTable.h"
@@ -35,7 +36,7 @@ TScreenForm::TScreenForm(
     , m_palette(palette)
 {
     setObjectName(QStringLiteral("ScreenForm"));
-    setWindowTitle(QStringLiteral("Scrawlpad Zeichenfläche"));
+    setWindowTitle(translated(Texts::SurfaceCaption));
 
     Img1 = new PictureView(pictureCanvas, this);
     Img1->setObjectName(QStringLiteral("Img1"));
@@ -49,7 +50,7 @@ TScreenForm::TScreenForm(
     Edit1->setFrame(false);
     Edit1->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
     Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: silver; border: none; }"));
-    Edit1->setToolTip(QStringLiteral("Text übernehmen mit Enter, abbrechen mit ESC"));
+    Edit1->setToolTip(translated(Texts::TextFieldHint));
     Edit1->hide();
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TScreenForm::Edit1Change);

@@ -1,6 +1,7 @@
 #include "surface/ViewGeometry.h"
 
 #include "app/Allgemein.h"
+#include "app/ProgramTexts.h"
 #include "surface/ShapeGeometry.h"
 
 #include <cmath>
@@ -36,13 +37,9 @@ template <class T> void fitInto(T& left, T& top, T& right, T& bottom, T minX, T 
 // "(x1,y1) - (x2,y2)  B:w H:h" for the pixels x1..x2 and y1..y2.
 QString cornersAndSize(int x1, int y1, int x2, int y2)
 {
-    return QStringLiteral("(%1,%2) - (%3,%4)  B:%5 H:%6")
-        .arg(x1)
-        .arg(y1)
-        .arg(x2)
-        .arg(y2)
-        .arg(x2 - x1 + 1)
-        .arg(y2 - y1 + 1);
+    const auto number = [](int n) { return QString::number(n); };
+    return translated(Texts::AreaReadOut)
+        .arg(number(x1), number(y1), number(x2), number(y2), number(x2 - x1 + 1), number(y2 - y1 + 1));
 }
 
 } // namespace

@@ -388,8 +388,13 @@ _OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
 </openbox_config>
 """
 
-# Variables passed on to the program; everything else of this script's environment stays out.
-_KEPT_ENV = ("PATH", "LANG", "LC_ALL", "TZ")
+# Variables passed on to the program; everything else of this script's environment stays out,
+# the language of its messages too: that is the program's own below.
+_KEPT_ENV = ("PATH", "LANG", "TZ")
+# The program speaks German, as the tests read it: a German message locale for the program
+# alone, whatever the script's; the tools beside it (lpstat, the portals) keep theirs. The
+# tests of the language choice set their own.
+PROGRAM_LANGUAGE = {"LC_MESSAGES": "de_DE.UTF-8"}
 _KEPT_ENV_PREFIXES = ("ASAN_", "UBSAN_", "LSAN_")
 
 Geometry = namedtuple("Geometry", "client frame extents")
@@ -795,10 +800,12 @@ class Session:
     # --- the program
 
     def start_program(self, extra_env=None, args=()):
-        env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        """Starts the program; a variable of extra_env given as None is left unset."""
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", **PROGRAM_LANGUAGE)
         if self.scale is not None:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         env.update(extra_env or {})
+        env = {k: v for k, v in env.items() if v is not None}
         program = self._spawn([PROGRAM, *args], env, f"program-{len(self.programs)}")
         self.programs.append(program)
         return program

@@ -1,11 +1,13 @@
-"""The command line: --help and --version answer without a display, a mistake is named in
-German and ends with 2; `scrawlpad --start` freezes the screen in the copy that runs and
-idles, does nothing to a pass that is on, and starts the program frozen when none runs; a
-second plain start shows "Die Anwendung läuft bereits." and then brings the palette, or
-the info box open above it, in front of a window that covered it and activates it; and
-two displays of one user each get a copy of their own."""
+"""The command line: --help and --version answer without a display, in German under a German
+locale and in English under any other, as do the mistakes, which end with 2; an answer that
+cannot be written ends with 1; Qt's own options go on to Qt; `scrawlpad --start` freezes the
+screen in the copy that runs and idles, does nothing to a pass that is on, and starts the
+program frozen when none runs; a second plain start shows "Die Anwendung läuft bereits." and
+then brings the palette, or the info box open above it, in front of a window that covered it
+and activates it; and two displays of one user each get a copy of their own."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -15,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness
 from harness import Session, fail, main, step, wait_client_size, wait_until
+from test_session import expect_sigterm_ends_with_0
 
 PALETTE = "^Scrawlpad$"
 SURFACE = "^Scrawlpad Zeichenfläche$"
@@ -23,7 +26,27 @@ INFO = "^Info$"
 COLLAPSED = (52, 23)
 EXPANDED = (52, 490)
 VERSION = "Scrawlpad 1.5.2009.03.12\n"
-MORE = "\nWeitere Informationen: scrawlpad --help\n"
+HINT = {"de": "\n„scrawlpad --help“ zeigt die Optionen.\n",
+        "en": "\n“scrawlpad --help” shows the options.\n"}
+# Words of the German texts that no English answer may hold.
+GERMAN_WORDS = ("Aufruf", "Optionen", "Bildschirm", "Diese", "Hilfe", "zeigen", "Unbekannte", "nicht",
+                "läuft", "Fehler", "Argument „", "Wert")
+# The locales of each language: a generated one, and ones the system may not have.
+LOCALES = {"de": ("de_DE.UTF-8", "de_AT.UTF-8", "de_XX.UTF-8"),
+           "en": ("en_US.UTF-8", "fr_FR.UTF-8", "C.UTF-8")}
+MISTAKES = (
+    (("--bogus",), "Unbekannte Option „--bogus“.", "Unknown option “--bogus”."),
+    (("--start", "-x"), "Unbekannte Option „-x“.", "Unknown option “-x”."),
+    (("-session",), "Nach „-session“ fehlt ein Wert.", "A value is missing after “-session”."),
+    (("--start", "-platform"), "Nach „-platform“ fehlt ein Wert.",
+     "A value is missing after “-platform”."),
+    (("--start=now",), "Die Option „--start“ erwartet keinen Wert.",
+     "The option “--start” takes no value."),
+    (("picture.png",), "Unerwartetes Argument „picture.png“.", "Unexpected argument “picture.png”."),
+    (("--screen", "left"),
+     "„left“ ist kein Bildschirm für --screen: möglich sind primary und pointer.",
+     "“left” is not a screen for --screen: the choices are primary and pointer."),
+)
 
 
 # --- without a display
@@ -32,42 +55,104 @@ def without_display():
     with tempfile.TemporaryDirectory(prefix="scrawlpad-command-line-") as home:
         runtime = os.path.join(home, "runtime")
         os.makedirs(runtime, mode=0o700)
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
-               "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-               "LANG": "C.UTF-8"}
-        env.update((k, v) for k, v in os.environ.items() if k.startswith(("ASAN_", "UBSAN_", "LSAN_")))
+        base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
+                "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+                "XDG_DATA_HOME": os.path.join(home, ".local/share"),
+                "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(home, "no-bus")}
+        base.update((k, v) for k, v in os.environ.items() if k.startswith(("ASAN_", "UBSAN_", "LSAN_")))
 
-        def run(*args):
+        def run(*args, locale="de_DE.UTF-8", stdout=subprocess.PIPE, **extra):
+            env = dict(base, LANG=locale, **extra)
             result = subprocess.run([harness.PROGRAM, *args], env=env, timeout=20,
-                                    stdin=subprocess.DEVNULL, capture_output=True)
-            return (result.returncode, result.stdout.decode(errors="replace"),
+                                    stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE)
+            return (result.returncode, (result.stdout or b"").decode(errors="replace"),
                     result.stderr.decode(errors="replace"))
 
-        answers = (
-            (("--help",), lambda out: out.startswith("Aufruf: scrawlpad [Optionen]\n")
-             and all(option in out for option in ("--start", "-h, --help", "-v, --version"))),
-            (("-h",), lambda out: out.startswith("Aufruf: scrawlpad")),
-            (("--version",), lambda out: out == VERSION),
-            (("-v",), lambda out: out == VERSION),
-        )
-        for args, expected in answers:
-            with step(f"{' '.join(args)} without a display: the answer on stdout, exit code 0"):
-                code, out, err = run(*args)
-                if code != 0 or not expected(out) or err:
-                    fail(f"exit code {code}, stdout {out!r}, stderr {err!r}")
+        for language, locales in LOCALES.items():
+            for locale in locales:
+                with step(f"LANG={locale}: --help and -h in {language} on stdout, exit code 0"):
+                    for option in ("--help", "-h"):
+                        code, out, err = run(option, locale=locale)
+                        usage = ("Aufruf: scrawlpad [Optionen]\n" if language == "de"
+                                 else "Usage: scrawlpad [options]\n")
+                        options = ("\n  --start  ", "\n  --screen <primary|pointer>  ",
+                                   "\n  -h, --help  ", "\n  -v, --version  ", "-platform",
+                                   "-display", "-style")
+                        if code != 0 or err or not out.startswith(usage) \
+                                or not all(o in out for o in options):
+                            fail(f"{option}: exit code {code}, stdout {out!r}, stderr {err!r}")
+                        german = [w for w in GERMAN_WORDS if re.search(rf"\b{w}\b", out)]
+                        if language == "en" and german:
+                            fail(f"{option}: German words {german} in {out!r}")
+                        if language == "de" and not german:
+                            fail(f"{option}: no German word in {out!r}")
+                with step(f"LANG={locale}: the mistakes in {language} with the hint, exit code 2"):
+                    for args, german, english in MISTAKES:
+                        code, out, err = run(*args, locale=locale)
+                        said = german if language == "de" else english
+                        if code != 2 or err != "scrawlpad: " + said + HINT[language] or out:
+                            fail(f"{args}: exit code {code}, stdout {out!r}, stderr {err!r}")
 
-        mistakes = (
-            (("--bogus",), "Unbekannte Option „--bogus“."),
-            (("--start", "-x"), "Unbekannte Option „-x“."),
-            (("-session",), "Nach „-session“ fehlt ein Wert."),
-            (("--start=now",), "Die Option „--start“ erwartet keinen Wert."),
-            (("picture.png",), "Unerwartetes Argument „picture.png“."),
-        )
-        for args, mistake in mistakes:
-            with step(f"{' '.join(args)}: the mistake in German and where help is, exit code 2"):
-                code, out, err = run(*args)
-                if code != 2 or err != "scrawlpad: " + mistake + MORE or out:
-                    fail(f"exit code {code}, stdout {out!r}, stderr {err!r}")
+        with step("--version and -v without a display: the version on stdout, exit code 0"):
+            for option in ("--version", "-v"):
+                code, out, err = run(option)
+                if code != 0 or out != VERSION or err:
+                    fail(f"{option}: exit code {code}, stdout {out!r}, stderr {err!r}")
+
+        with step("LANGUAGE comes first, then LC_ALL, LC_MESSAGES and LANG"):
+            for extra, usage in (({"LANGUAGE": "en", "LC_ALL": "de_DE.UTF-8"}, "Usage:"),
+                                 ({"LANGUAGE": "fr:de"}, "Aufruf:"),
+                                 ({"LC_ALL": "C.UTF-8", "LC_MESSAGES": "de_DE.UTF-8"}, "Usage:"),
+                                 ({"LC_MESSAGES": "de_DE.UTF-8"}, "Aufruf:")):
+                code, out, err = run("--help", locale="en_US.UTF-8", **extra)
+                if code != 0 or not out.startswith(usage):
+                    fail(f"{extra}: exit code {code}, stdout {out[:40]!r}, stderr {err!r}")
+
+        with step("a user's translation file wins over the locale, in --help too"):
+            folder = os.path.join(home, ".config", "Kestrelworks")
+            os.makedirs(folder, exist_ok=True)
+            path = os.path.join(folder, "scrawlpad_translation.ini")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("[scrawlpad_translation]\nbefehlszeile_aufruf=Utilisation : %1 [options]\n")
+            try:
+                for locale, rest in (("de_DE.UTF-8", "\nOptionen:\n"), ("en_US.UTF-8", "\nOptions:\n")):
+                    code, out, err = run("--help", locale=locale)
+                    if code != 0 or not out.startswith("Utilisation : scrawlpad [options]\n") \
+                            or rest not in out:
+                        fail(f"LANG={locale}: exit code {code}, stdout {out!r}, stderr {err!r}")
+            finally:
+                os.remove(path)
+
+        with step("an answer that cannot be written ends with 1 and says so, no signal"):
+            with open("/dev/full", "wb") as full:
+                for option in ("--help", "--version"):
+                    for locale, reason in (("de_DE.UTF-8", "kein Platz"), ("en_US.UTF-8", "no space")):
+                        code, _, err = run(option, locale=locale, stdout=full)
+                        if code != 1 or not err.startswith("scrawlpad: ") or reason not in err:
+                            fail(f"{option} > /dev/full, LANG={locale}: exit code {code}, "
+                                 f"stderr {err!r}")
+
+        with step("a reader that has gone: exit code 1, no SIGPIPE"):
+            read_end, write_end = os.pipe()
+            os.close(read_end)
+            try:
+                code, _, err = run("--help", stdout=write_end)
+            finally:
+                os.close(write_end)
+            if code != 1 or not err.startswith("scrawlpad: Die Ausgabe ließ sich nicht schreiben"):
+                fail(f"exit code {code}, stderr {err!r}")
+
+        with step("Qt's -display is Qt's: the display it names is checked, exit code 1"):
+            code, out, err = run("-display", ":nonexistent", DISPLAY=":0")
+            if code != 1 or err != "scrawlpad: keine Verbindung zum X-Server (-display :nonexistent).\n":
+                fail(f"exit code {code}, stdout {out!r}, stderr {err!r}")
+            code, out, err = run("--display=:nonexistent", locale="en_US.UTF-8")
+            if code != 1 or err != "scrawlpad: no connection to the X server (-display :nonexistent).\n":
+                fail(f"exit code {code}, stdout {out!r}, stderr {err!r}")
+
+        with step("Qt's -platform goes on to Qt: offscreen runs without a display"):
+            expect_sigterm_ends_with_0(["-platform", "offscreen", "-style", "fusion"],
+                                       dict(base, LANG="de_DE.UTF-8"))
 
 
 # --- with a display

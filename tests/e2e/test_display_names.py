@@ -38,8 +38,8 @@ def missing_screen():
                 expect_exit(program, 1, "the program")
                 with open(program.log + ".err", encoding="utf-8") as f:
                     err = f.read()
-                expected = (f"scrawlpad: der X-Server hat den in DISPLAY genannten Bildschirm "
-                            f"nicht (DISPLAY={display}).\n")
+                expected = (f"scrawlpad: der X-Server hat den genannten Bildschirm nicht "
+                            f"(DISPLAY={display}).\n")
                 if err != expected:
                     fail(f"stderr {err!r}, expected {expected!r}")
                 if s.windows(PALETTE):

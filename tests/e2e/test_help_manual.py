@@ -1,5 +1,6 @@
-"""The info box's Online-Hilfe opens the manual installed with the program, in German, the
-program's language, and the help page on the web where the installation has no manual.
+"""The info box's Online-Hilfe opens the manual installed with the program in the program's
+language, German under a German locale and English under an English one, and the help page
+on the web where the installation has no manual.
 The program is installed with `cmake --install` from its build folder into a folder of the
 test's own; the browser opener is the test's own and notes what it is given."""
 
@@ -36,11 +37,15 @@ def recording_opener(s):
     return folder, calls
 
 
-def opened_by_help(s, path, calls):
-    """Starts the program, clicks Online-Hilfe in the info box and returns what xdg-open got."""
+def opened_by_help(s, path, calls, language=None):
+    """Starts the program, in the message locale `language` where one is given, clicks
+    Online-Hilfe in the info box and returns what xdg-open got."""
     if os.path.exists(calls):
         os.remove(calls)
-    program, palette = start(s, {"PATH": path})
+    env = {"PATH": path}
+    if language:
+        env.update(LANG=language, LC_MESSAGES=None, LC_ALL=None, LANGUAGE=None)
+    program, palette = start(s, env)
     s.key("F1", window=palette)
     info = s.wait_window(INFO)
     s.click(*client_point(s, info, ONLINE_HILFE))
@@ -73,6 +78,15 @@ def help_manual():
             for words in ('<html lang="de">', "<h2>Einstellungen und Übersetzung</h2>"):
                 if words not in page:
                     fail(f"the German manual has no {words!r}")
+
+        with step("under an English locale Online-Hilfe opens the installed English manual"):
+            english = os.path.join(manual, "manual-en.html")
+            given = opened_by_help(s, path, calls, "en_US.UTF-8")
+            if given != f"file://{english}\n":
+                fail(f"xdg-open was given {given!r}, expected the English manual {english}")
+            with open(english, encoding="utf-8") as f:
+                if '<html lang="en">' not in f.read():
+                    fail("the English manual is not in English")
 
         with step("without an installed manual Online-Hilfe opens the help page on the web"):
             shutil.rmtree(manual)

@@ -97,6 +97,27 @@ def catches(pid, signum):
     return int(mask, 16) >> (signum - 1) & 1 == 1
 
 
+def expect_sigterm_ends_with_0(args, env):
+    """Runs the program without a display until it handles SIGTERM, sends it and expects the
+    exit code 0; fails when it ends before."""
+    program = subprocess.Popen([harness.PROGRAM, *args], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        wait_until(lambda: program.poll() is not None
+                   or catches(program.pid, signal.SIGTERM), 20,
+                   "the program never came to handle SIGTERM")
+        if program.poll() is not None:
+            fail(f"it ended with {program.returncode}: {program.stderr.read()!r}")
+        program.send_signal(signal.SIGTERM)
+        code = program.wait(10)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    if code != 0:
+        fail(f"exit code {code}: {program.stderr.read()!r}")
+
+
 def no_display():
     with tempfile.TemporaryDirectory(prefix="scrawlpad-no-display-") as home:
         runtime = os.path.join(home, "runtime")
@@ -104,7 +125,7 @@ def no_display():
         base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
                 "XDG_RUNTIME_DIR": runtime, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
                 "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(home, "no-bus"),
-                "LANG": "C.UTF-8"}
+                "LANG": "C.UTF-8", "LC_MESSAGES": "de_DE.UTF-8"}
         cases = (
             ("DISPLAY names no server", {"DISPLAY": ":nonexistent"}),
             ("DISPLAY is not set", {}),
@@ -121,21 +142,7 @@ def no_display():
                     fail(f"it printed on stdout: {result.stdout!r}")
 
         with step("the offscreen platform needs no X server, and SIGTERM ends it with 0"):
-            program = subprocess.Popen([harness.PROGRAM], env=dict(base, QT_QPA_PLATFORM="offscreen"),
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.PIPE)
-            try:
-                wait_until(lambda: program.poll() is not None
-                           or catches(program.pid, signal.SIGTERM), 20,
-                           "the program never came to handle SIGTERM")
-                program.send_signal(signal.SIGTERM)
-                code = program.wait(10)
-            finally:
-                if program.poll() is None:
-                    program.kill()
-                    program.wait()
-            if code != 0:
-                fail(f"exit code {code}: {program.stderr.read()!r}")
+            expect_sigterm_ends_with_0([], dict(base, QT_QPA_PLATFORM="offscreen"))
 
 
 # --- the online help

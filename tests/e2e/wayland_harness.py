@@ -439,8 +439,9 @@ class WaylandSession(Session):
                    CUPS_SERVER=os.path.join(self.tmp, "no-cups.sock"),
                    CUPS_SERVERROOT=self._dir("cups-client"),
                    DBUS_SYSTEM_BUS_ADDRESS="unix:path=" + os.path.join(self.tmp, "no-bus"),
-                   NO_AT_BRIDGE="1")
+                   NO_AT_BRIDGE="1", **harness.PROGRAM_LANGUAGE)
         env.update(extra_env or {})
+        env = {k: v for k, v in env.items() if v is not None}
         program = self._spawn([self.program, *args], env, f"program-{len(self.programs)}")
         self.programs.append(program)
         return program

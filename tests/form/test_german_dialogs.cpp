@@ -39,7 +39,8 @@ protected:
     void SetUp() override
     {
         // As at the program's start: before any dialog exists.
-        ASSERT_TRUE(installQtTranslation(qtTexts)) << "qt6-translations-l10n is not installed";
+        ASSERT_TRUE(installQtTranslation(qtTexts, { QStringLiteral("de") }))
+            << "qt6-translations-l10n is not installed";
         FormFixture::SetUp();
     }
 
@@ -69,7 +70,8 @@ class GermanPrinterSetUp : public DruckDialog {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(installQtTranslation(qtTexts)) << "qt6-translations-l10n is not installed";
+        ASSERT_TRUE(installQtTranslation(qtTexts, { QStringLiteral("de") }))
+            << "qt6-translations-l10n is not installed";
         DruckDialog::SetUp();
     }
 

@@ -95,7 +95,7 @@ TEST_F(InfoBoxTest, ListsThePalettesShortcuts)
     ASSERT_GT(lines.size(), 2);
     EXPECT_EQ(lines.first(), QStringLiteral("Tastenkürzel"));
     for (const char* line : { "F9\tStart / Fertig", "Umschalt+Alt+1 bis 6\tdeckende Farben",
-             "Strg+Rückschritt\tRückgängig", "F1\tInfo / Einstellungen / Hilfe" })
+             "Strg+Rücktaste\tRückgängig", "F1\tInfo / Einstellungen / Hilfe" })
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 

@@ -51,7 +51,7 @@ TEST(ShortcutText, NamesTheKeysAsAGermanKeyboardDoes)
         { "all three in the order of the keyboard",
             QKeyCombination(Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_X),
             "Strg+Umschalt+Alt+X" },
-        { "backspace", QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace), "Strg+Rückschritt" },
+        { "backspace", QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace), "Strg+Rücktaste" },
         { "delete", QKeyCombination(Qt::ControlModifier, Qt::Key_Delete), "Strg+Entf" },
         { "plus", QKeyCombination(Qt::ControlModifier, Qt::Key_Plus), "Strg+Plus" },
         { "minus", QKeyCombination(Qt::ControlModifier, Qt::Key_Minus), "Strg+Minus" },
@@ -87,7 +87,7 @@ TEST(ShortcutList, ListsTheMenusShortcutsInItsOrderWithRunsOfLikeKeysOnOneLine)
         QStringLiteral("Strg+Plus\tHineinzoomen"),
         // The menu shows the keypad's slash; the key handlers take either minus key.
         QStringLiteral("Strg+Minus\tHerauszoomen"),
-        QStringLiteral("Strg+Rückschritt\tRückgängig"),
+        QStringLiteral("Strg+Rücktaste\tRückgängig"),
         QStringLiteral("Strg+Entf\tAlles löschen"),
         QStringLiteral("Strg+P\tDrucken"),
         QStringLiteral("Strg+S\tSpeichern"),

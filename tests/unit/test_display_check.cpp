@@ -70,8 +70,7 @@ TEST(DisplayProblem, TheScreenThatDisplayNamesMustBeOneOfTheServers)
         const Environment environment({ { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", c.display.c_str() } });
         const std::optional<std::string> problem = c.screenExists
             ? std::nullopt
-            : std::optional(
-                "der X-Server hat den in DISPLAY genannten Bildschirm nicht (DISPLAY=" + c.display + ").");
+            : std::optional("der X-Server hat den genannten Bildschirm nicht (DISPLAY=" + c.display + ").");
         EXPECT_EQ(displayProblem(), problem);
     }
 }

@@ -1,9 +1,11 @@
 // The English translation file shipped with the program.
+#include "app/ProgramTexts.h"
 #include "palette/Uebersetzung.h"
 #include "settings/Uebersetzungsdatei.h"
 #include "settings/Uebersetzungstabelle.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -24,11 +26,20 @@ protected:
     QByteArray bytes;
 };
 
+// German words that no English text holds; whole words, in this case.
+const char* const germanWords[] = { "Datei", "Speichern", "Abbrechen", "Fehler", "Bildschirm", "Drucken",
+    "Drucker", "Einstellungen", "Strg", "Umschalt", "läuft", "nicht", "und", "oder", "der", "die", "das",
+    "Zeichenfläche", "Rücktaste", "Entf", "Zahlenblock", "Aufruf", "Optionen" };
+
 TEST_F(EnglishTranslation, HoldsEveryKeyOfTheTableOnceAndNothingElse)
 {
     QSet<QString> table;
     for (const Uebersetzungseintrag& entry : Uebersetzungstabelle())
         table.insert(QString::fromLatin1(entry.schluessel).toCaseFolded());
+    for (const ProgramText* text : programTexts())
+        table.insert(QString::fromLatin1(text->key).toCaseFolded());
+    EXPECT_EQ(table.size(), qsizetype(Uebersetzungstabelle().size() + programTexts().size()))
+        << "a key is in both tables";
 
     QStringList inFile;
     bool inSection = false;
@@ -72,6 +83,56 @@ TEST_F(EnglishTranslation, EveryValueIsReadAsTheProgramDecoratesIt)
             EXPECT_FALSE(value.endsWith(u':'));
         }
     }
+}
+
+TEST_F(EnglishTranslation, EveryProgramTextHasAValueWithTheSamePlaceholders)
+{
+    const Uebersetzungsdatei file(bytes);
+    const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    auto placeholders = [&](const QString& text) {
+        QStringList found;
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
+            found.append(match.captured());
+        found.sort();
+        return found;
+    };
+    for (const ProgramText* text : programTexts()) {
+        SCOPED_TRACE(text->key);
+        const QString value = file.UebersetzungLesen(QString::fromLatin1(text->key));
+        EXPECT_NE(value, QStringLiteral("xxx"));
+        EXPECT_FALSE(value.trimmed().isEmpty());
+        EXPECT_EQ(placeholders(value), placeholders(QString::fromUtf8(text->german)));
+    }
+}
+
+TEST_F(EnglishTranslation, NoValueHoldsAGermanWord)
+{
+    const Uebersetzungsdatei file(bytes);
+    for (auto entry = file.values().cbegin(); entry != file.values().cend(); ++entry) {
+        for (const char* word : germanWords) {
+            const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(QString::fromUtf8(word)),
+                QRegularExpression::UseUnicodePropertiesOption);
+            EXPECT_FALSE(whole.match(entry.value()).hasMatch())
+                << entry.key().toStdString() << " holds " << word << ": " << entry.value().toStdString();
+        }
+    }
+}
+
+// Every text of ProgramTexts.h is in programTexts(), which the English file and
+// the tests walk.
+TEST(ProgramTexts, TheListHoldsEveryTextOfTheHeader)
+{
+    QFile header(QStringLiteral(SCRAWLPAD_SOURCE_DIR "/app/ProgramTexts.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QRegularExpression row(QStringLiteral("inline constexpr ProgramText \\w+ \\{\\s*\"(\\w+)\""));
+    QStringList inHeader;
+    for (const QRegularExpressionMatch& match : row.globalMatch(QString::fromUtf8(header.readAll())))
+        inHeader.append(match.captured(1));
+    QStringList listed;
+    for (const ProgramText* text : programTexts())
+        listed.append(QString::fromLatin1(text->key));
+    EXPECT_EQ(listed, inHeader);
+    EXPECT_EQ(QSet<QString>(listed.cbegin(), listed.cend()).size(), listed.size()) << "a key is there twice";
 }
 
 TEST_F(EnglishTranslation, TheFilterOffersTheSaveFormatsPngFirst)
