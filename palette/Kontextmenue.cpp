@@ -2,6 +2,7 @@
 
 #include "palette/Befehle.h"
 #include "palette/ImageList.h"
+#include "palette/OpeningRelease.h"
 
 #include <QActionGroup>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@ Kontextmenue::Kontextmenue(QWidget* parent)
     : QMenu(parent)
 {
     setObjectName(QStringLiteral("PopupMenu1"));
+    new OpeningRelease(*this);
     QHash<int, QActionGroup*> gruppen;
     QHash<QString, QMenu*> untermenues;
     for (const Befehlseintrag& eintrag : Befehlstabelle()) {

@@ -388,3 +388,13 @@ class GnomeSession(WaylandSession):
     def clear_clipboard(self):
         self.eval("const St = imports.gi.St; St.Clipboard.get_default()"
                   ".set_text(St.ClipboardType.CLIPBOARD, ''); 1")
+
+
+class CentredGnomeSession(GnomeSession):
+    """The GNOME rig with the Shell putting new windows in the middle of the output, as sway
+    does, instead of near the top left corner."""
+
+    rig = "GNOME centred"
+
+    def __init__(self, width, height, **options):
+        super().__init__(width, height, centred=True, **options)

@@ -7,15 +7,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gnome_rig import GnomeSession
+from gnome_rig import CentredGnomeSession
 from harness import main
 from test_wayland_views import views
 from wayland_harness import on_rig
-
-
-class CentredGnomeSession(GnomeSession):
-    def __init__(self, width, height, **options):
-        super().__init__(width, height, centred=True, **options)
 
 
 if __name__ == "__main__":
