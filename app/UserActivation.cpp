@@ -35,8 +35,8 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
     return root;
 }
 
-// The request of the window manager specification for an application that
-// activates one of its windows at the user's input of that time.
+// The _NET_ACTIVE_WINDOW message with which an application asks the window
+// manager to activate one of its windows at the user's input of that time.
 bool requestActivation(const QWidget& window, quint32 userTime)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
