@@ -1,5 +1,7 @@
 #include "drawing/PortalScreenshot.h"
 
+#include "drawing/WindowSystem.h"
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -405,8 +407,7 @@ QImage outputPartOf(const QImage& picture, const QRect& desktop, const QRect& ou
 
 bool screenThroughPortal()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return onWayland() || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 ScreenAnswer readScreenThroughPortal(

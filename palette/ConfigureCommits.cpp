@@ -1,5 +1,7 @@
 #include "palette/ConfigureCommits.h"
 
+#include "drawing/WindowSystem.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -29,7 +31,7 @@ void repaintCorner(QWidget& window)
 
 void commitWhileConfigured(std::initializer_list<QWindow*> windows)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!onWayland())
         return;
     std::vector<QPointer<QWidget>> watched;
     for (QWidget* widget : QApplication::topLevelWidgets())

@@ -1,5 +1,6 @@
 #include "palette/DialogsAboveSurface.h"
 
+#include "drawing/WindowSystem.h"
 #include "palette/WlrWindowFocus.h"
 #include "surface/Surface.h"
 
@@ -23,7 +24,7 @@ DialogsAboveSurface::DialogsAboveSurface(QWidget& palette, const Surface& surfac
     , m_palette(palette)
     , m_surface(surface)
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (onWayland())
         qApp->installEventFilter(this);
 }
 

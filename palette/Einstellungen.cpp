@@ -2,6 +2,7 @@
 #include "app/Forms.h"
 #include "app/Meldungsdialog.h"
 #include "controls/TNumEditQ.h"
+#include "drawing/WindowSystem.h"
 #include "output/DruckForm.h"
 #include "palette/ToolForm.h"
 #include "settings/Einstellungsspeicher.h"
@@ -92,7 +93,7 @@ Einstellungen TToolForm::storedSettings() const
 
 QPoint TToolForm::palettePosition() const
 {
-    if (m_readPosition && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (m_readPosition && onWayland())
         return *m_readPosition;
     return frameGeometry().topLeft();
 }

@@ -1,6 +1,7 @@
 #include "palette/PointerScreen.h"
 
 #include "app/ScreenMode.h"
+#include "drawing/WindowSystem.h"
 #include "palette/WlrWindowFocus.h"
 
 #include <QCursor>
@@ -11,15 +12,6 @@
 #include <QWindow>
 
 #include <algorithm>
-
-namespace {
-
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-} // namespace
 
 PointerScreen::PointerScreen(QWidget& palette)
     : QObject(&palette)

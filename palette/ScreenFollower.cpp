@@ -1,5 +1,7 @@
 #include "palette/ScreenFollower.h"
 
+#include "drawing/WindowSystem.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -84,7 +86,7 @@ void ScreenFollower::lookAfterChanges()
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary || !m_window.isVisible())
         return;
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (onWayland()) {
         // Not under an open dialog, which is tied to the window: once it closed.
         if (shrinking && QGuiApplication::modalWindow()) {
             m_shrinking = true;

@@ -6,6 +6,7 @@
 #include "app/ProgramTexts.h"
 #include "app/WorkScreen.h"
 #include "drawing/ScreenCapture.h"
+#include "drawing/WindowSystem.h"
 #include "palette/ConfigureCommits.h"
 #include "palette/Kontextmenue.h"
 #include "palette/PointerScreen.h"
@@ -41,7 +42,7 @@ QString refusedScreenMessage()
 // on a Wayland desktop waits until it has been up for a while.
 std::chrono::steady_clock::time_point freshWindowsGone(std::chrono::steady_clock::time_point firstShown)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!onWayland())
         return {};
     return firstShown + std::chrono::milliseconds(700);
 }
@@ -214,7 +215,7 @@ void TToolForm::focusSurface(WlrWindowFocus& focus)
 void TToolForm::moveOntoPassScreen()
 {
     // A Wayland compositor places the windows itself.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (onWayland())
         return;
     const QRect screen = passScreen()->geometry();
     const QRect frame = frameGeometry();

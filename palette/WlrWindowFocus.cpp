@@ -1,6 +1,7 @@
 #include "palette/WlrWindowFocus.h"
 
 #include "drawing/WaylandConnection.h"
+#include "drawing/WindowSystem.h"
 
 #include <QGuiApplication>
 
@@ -183,7 +184,7 @@ WlrWindowFocus::~WlrWindowFocus() = default;
 WlrWindowFocus* WlrWindowFocus::forThisCompositor()
 {
     static const std::unique_ptr<WlrWindowFocus> focus = []() -> std::unique_ptr<WlrWindowFocus> {
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        if (!onWayland())
             return {};
         auto connection = std::make_unique<Connection>();
         connection->link = WaylandConnection::connect({}, kAnswerTime);

@@ -7,6 +7,7 @@
 #include "drawing/DrawingState.h"
 #include "drawing/ScreenCapture.h"
 #include "drawing/ToolTable.h"
+#include "drawing/WindowSystem.h"
 #include "gdi/DeviceDisplay.h"
 #include "gdi/TileMemory.h"
 #include "settings/ProgramSettings.h"
@@ -334,8 +335,7 @@ void TScreenForm::enterEvent(QEnterEvent* event)
     // itself, comes along at once. The other tools' feedback waits for a move:
     // the surface shown under a resting pointer must show the frozen picture.
     const ToolProperties* tool = toolProperties(m_drawing.Werkzeug);
-    if (tool && tool->kind == ToolKind::Magnifier
-        && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (tool && tool->kind == ToolKind::Magnifier && onWayland())
         Img1MouseMove(shiftStateOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons()),
             m_pointer.x(), m_pointer.y());
 }
