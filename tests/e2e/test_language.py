@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import Rect, Session, fail, main, step, wait_until
 from test_palette import COLLAPSED, PALETTE, open_menu, wait_client_size
+from test_settings import close_politely
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ENGLISH_FILE = os.path.join(SOURCE, "resources", "translations", "scrawlpad_translation_en.ini")
@@ -94,10 +95,7 @@ def looks(s, locale, titles):
 
     s.key("F9", window=palette)
     s.wait_window_gone(titles["surface"])
-    s.close_window(palette)
-    code = program.wait_exit()
-    if code != 0:
-        fail(f"the program ended with {code} after its palette was closed")
+    close_politely(s, program, palette)
     return pictures
 
 

@@ -40,8 +40,9 @@ def start(s):
 
 
 def close_politely(s, program, palette):
+    """Closes the palette as its close button would; the program must end without error."""
     s.close_window(palette)
-    code = program.wait_exit()
+    code = program.wait_exit(20)
     if code != 0:
         fail(f"the program ended with {code} after its palette was closed")
 

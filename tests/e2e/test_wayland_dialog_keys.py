@@ -15,6 +15,7 @@ from gnome_rig import GnomeSession
 from harness import SAVE_DIALOG, Picture, fail, main, step, wait_until
 from kde_rig import KdeSession
 from sway_rig import SwaySession
+from test_settings import close_politely
 from test_wayland_pass import COLLAPSED, HEIGHT, PALETTE, WIDTH, start_pass, wait_size
 from test_wayland_session import fertig, settings_path
 from wayland_harness import on_rig
@@ -68,10 +69,7 @@ def dialog_keys(rig):
             fertig(s, palette)
 
         with step("the settings written at the end hold the typed margin"):
-            s.close_window(palette)
-            code = program.wait_exit(20)
-            if code != 0:
-                fail(f"the program ended with {code} after its palette was closed")
+            close_politely(s, program, palette)
             wait_until(lambda: stored_left_margin(s) in ("3.5", "3,5"), 5,
                        lambda: f"the settings hold the left margin {stored_left_margin(s)}, "
                                "not the typed 3,5")

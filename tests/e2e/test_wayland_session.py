@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import fail, main, step, wait_until
 from test_drawing import client_point, rest_on_palette
+from test_settings import close_politely
 from test_wayland_pass import (COLLAPSED, EXPANDED, HEIGHT, PALETTE, SURFACE, WIDTH, settled_frame,
                                surface_problem, wait_size)
 from sway_rig import SwaySession
@@ -87,10 +88,7 @@ def session(rig):
             fertig(s, palette)
 
         with step("the palette's stored position is written back unchanged at the close"):
-            s.close_window(palette)
-            code = program.wait_exit(20)
-            if code != 0:
-                fail(f"the program ended with {code} after its palette was closed")
+            close_politely(s, program, palette)
             wait_until(lambda: stored_position(s) == STORED, 5,
                        lambda: f"the settings hold {stored_position(s)}, expected {STORED}")
 
